@@ -1,0 +1,18 @@
+#include "app/ErrorBox.h"
+
+#include "ui/MessageBoxes.h"
+
+namespace velm::app {
+
+QString errorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > QChar('.'))
+        return message + '.';
+    return message;
+}
+
+void showErrorBox(const QString& message, QWidget* parent) {
+    ui::showMessage(parent, {kApplicationTitle, errorBoxText(message), QMessageBox::Critical,
+                             QMessageBox::Ok, QMessageBox::Ok});
+}
+
+} // namespace velm::app

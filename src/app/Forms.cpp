@@ -1,0 +1,64 @@
+#include "app/Forms.h"
+
+#include "app/AboutBox.h"
+#include "app/PendingForms.h"
+#include "app/velmorafrm.h"
+
+#include <memory>
+
+namespace velm::app {
+
+Forms& forms() {
+    static Forms instances;
+    return instances;
+}
+
+namespace {
+// Owners of the windows, newest last.
+std::vector<std::unique_ptr<QWidget>>& owned() {
+    static std::vector<std::unique_ptr<QWidget>> windows;
+    return windows;
+}
+
+template <typename Window, typename... Args> Window* make(Window*& slot, Args&&... args) {
+    auto window = std::make_unique<Window>(std::forward<Args>(args)...);
+    slot = window.get();
+    owned().push_back(std::move(window));
+    return slot;
+}
+} // namespace
+
+std::vector<QWidget*> formsInCreationOrder() {
+    std::vector<QWidget*> windows;
+    for (const auto& window : owned())
+        windows.push_back(window.get());
+    return windows;
+}
+
+void createForms(const AppServices& services) {
+    Forms& f = forms();
+    make(f.velmorafrm, services);
+    make(f.AboutBox, f.velmorafrm);
+    make(f.UsrFrmMain);
+    make(f.ZipWiz);
+    make(f.CreateZip);
+    make(f.AddPass);
+    make(f.Clean);
+    make(f.Form1);
+    make(f.Form3);
+    make(f.cool2);
+    make(f.ChessMain);
+    make(f.GameConfigMain);
+    make(f.crypt);
+    make(f.extract);
+    make(f.Form4);
+}
+
+void destroyForms() {
+    auto& windows = owned();
+    while (!windows.empty())
+        windows.pop_back();
+    forms() = Forms{};
+}
+
+} // namespace velm::app

@@ -1,0 +1,34 @@
+#pragma once
+// Tool windows whose contents are still to come: each has its class, instance name and
+// caption already, so that the rest of the program reaches them as it will reach the real
+// ones. Each moves into a file of its own when it gets its controls.
+
+#include "ui/ToolForm.h"
+
+namespace velm::app {
+
+#define VELM_PENDING_FORM(ClassName, instance, caption)                                            \
+    class ClassName : public ui::ToolForm {                                                        \
+    public:                                                                                        \
+        explicit ClassName(QWidget* parent = nullptr) : ui::ToolForm(instance, caption, parent) {  \
+            resize(420, 320);                                                                      \
+        }                                                                                          \
+    }
+
+VELM_PENDING_FORM(TUsrFrmMain, "UsrFrmMain", "User Defined");
+VELM_PENDING_FORM(TZipWiz, "ZipWiz", "Zip File Master");
+VELM_PENDING_FORM(TCreateZip, "CreateZip", "Create New Zip File");
+VELM_PENDING_FORM(TAddPass, "AddPass", "Password");
+VELM_PENDING_FORM(TClean, "Clean", "Clean Disk");
+VELM_PENDING_FORM(TForm1, "Form1", "Set Alarm");
+VELM_PENDING_FORM(TForm3, "Form3", "Download Calculator");
+VELM_PENDING_FORM(Tcool2, "cool2", "Quick ZIP self Extractor Builder");
+VELM_PENDING_FORM(TChessMain, "ChessMain", "Rookwyn 2");
+VELM_PENDING_FORM(TGameConfigMain, "GameConfigMain", "Game Options");
+VELM_PENDING_FORM(Tcrypt, "crypt", "Velm Encrypt - Decrypt ");
+VELM_PENDING_FORM(Textract, "extract", "Extract Files.");
+VELM_PENDING_FORM(TForm4, "Form4", "Velm Launch Toolbar");
+
+#undef VELM_PENDING_FORM
+
+} // namespace velm::app

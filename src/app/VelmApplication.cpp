@@ -1,0 +1,23 @@
+#include "app/VelmApplication.h"
+
+#include "app/ErrorBox.h"
+
+namespace velm::app {
+
+VelmApplication::VelmApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // Not the display name: xcb would append that to every window caption.
+    setApplicationName(kApplicationTitle);
+}
+
+bool VelmApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        showErrorBox(QString::fromStdString(error.what()));
+    } catch (...) {
+        showErrorBox(QStringLiteral("Unexpected error"));
+    }
+    return false;
+}
+
+} // namespace velm::app

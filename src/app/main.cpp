@@ -1,0 +1,53 @@
+// velm: start-up. Splash first, then every window in its fixed order, then the main window.
+
+#include "app/ErrorBox.h"
+#include "app/Forms.h"
+#include "app/Splash.h"
+#include "app/VelmApplication.h"
+#include "app/velmorafrm.h"
+#include "platform/DisplayPlatform.h"
+#include "platform/ProgramFile.h"
+#include "platform/Registry.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (!velm::platform::prepareDisplayPlatform()) {
+        std::fprintf(stderr,
+                     "velm needs a graphical desktop (X11 or Wayland) and found none.\n"
+                     "Start it from a desktop session, or without one as: xvfb-run scripts/run\n");
+        return 2;
+    }
+
+    using namespace velm::app;
+    VelmApplication app(argc, argv);
+
+    QPointer<TSplash> splash = new TSplash;
+    splash->showNow();
+
+    AppServices services{velm::platform::processRegistry(), velm::platform::programFilePath()};
+    createForms(services);
+    Tvelmorafrm* main = forms().velmorafrm;
+    main->show();
+
+    // The splash leaves when the main window becomes active, or, where no window manager
+    // activates anything, once the event loop has shown the main window.
+    auto finishSplash = [splash] {
+        if (splash)
+            splash->finish();
+    };
+    QObject::connect(&app, &QApplication::focusWindowChanged, splash, finishSplash);
+    QTimer::singleShot(0, splash, finishSplash);
+
+    // For the start-up benchmark: quit as soon as the main window has been shown.
+    if (qEnvironmentVariableIsSet("VELM_QUIT_AFTER_SHOW"))
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+
+    const int code = app.exec();
+    destroyForms();
+    return code;
+}

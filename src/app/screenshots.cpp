@@ -1,0 +1,52 @@
+// velm-screenshots DIR: renders every window of the suite to DIR/<instance>.png, for the
+// README and for checking layouts by eye. Runs on any Qt platform (offscreen by default).
+
+#include "app/Forms.h"
+#include "app/Splash.h"
+#include "app/VelmApplication.h"
+#include "platform/Registry.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    velm::app::VelmApplication app(argc, argv);
+    const QString outDir =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
+    QDir().mkpath(outDir);
+
+    // Settings of the rendering stay out of the user's own store.
+    QTemporaryDir store;
+    velm::platform::Registry registry({store.filePath("user.db").toStdString(),
+                                       store.filePath("machine.db").toStdString(),
+                                       store.filePath("virtual.db").toStdString(), false});
+    velm::app::createForms({registry, "/usr/bin/velm"});
+
+    auto save = [&](QWidget* window) {
+        window->show();
+        QCoreApplication::processEvents();
+        const QString file = QDir(outDir).filePath(window->objectName() + ".png");
+        if (!window->grab().save(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return false;
+        }
+        std::printf("%s\n", qPrintable(file));
+        window->hide();
+        return true;
+    };
+
+    bool ok = true;
+    auto* splash = new velm::app::TSplash;
+    ok = save(splash) && ok;
+    delete splash;
+    for (QWidget* window : velm::app::formsInCreationOrder())
+        ok = save(window) && ok;
+    velm::app::destroyForms();
+    return ok ? 0 : 1;
+}

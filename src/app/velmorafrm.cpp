@@ -1,0 +1,468 @@
+#include "app/velmorafrm.h"
+
+#include "app/AboutBox.h"
+#include "app/ErrorBox.h"
+#include "app/Forms.h"
+#include "app/PendingForms.h"
+#include "app/Version.h"
+#include "platform/ShellOpen.h"
+#include "ui/ClockPanel.h"
+#include "ui/FitText.h"
+#include "ui/LinkLabel.h"
+#include "ui/Toolbars.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+
+namespace velm::app {
+
+namespace {
+
+QFont sansFont(int pixelHeight) {
+    QFont font = QApplication::font();
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(bounds);
+    return button;
+}
+
+} // namespace
+
+Tvelmorafrm::Tvelmorafrm(const AppServices& services)
+    : registry_(services.registry), ZuradiAppPath1(services.registry, services.programFile),
+      AMReg1(services.registry, kApplicationTitle) {
+    setObjectName("velmorafrm");
+    setWindowTitle("Velmora! 2");
+    setWindowIcon(QIcon(":/icons/velmora.svg"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(sansFont(11));
+    setContextMenuPolicy(Qt::NoContextMenu); // no toolbar list popup: the View menu does that
+
+    createMenu();
+    createToolbars();
+    auto* client = new QWidget(this);
+    client->setObjectName("Client");
+    setCentralWidget(client);
+    createControls(client);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(250);
+    connect(Timer2, &QTimer::timeout, this, &Tvelmorafrm::Timer2Timer);
+
+    // The client area keeps its size; the menu bar comes on top of it.
+    setFixedSize(kClientSize.width(), kClientSize.height() + MainMenu1->sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+
+    // Components come alive in form order, then the creation handler runs.
+    ZuradiAppPath1.setEnabled(true);
+    ZuradiAppPath1.Loaded();
+    applyStoredProperties();
+    FormCreate();
+}
+
+Tvelmorafrm::~Tvelmorafrm() = default;
+
+void Tvelmorafrm::applyStoredProperties() {
+    // The form applies these in this order; User arrives after AutoUser and is ignored.
+    AMReg1.setApplication("Velmora 2.0");
+    AMReg1.setAutoUser(true);
+    AMReg1.setCompany("Quillet Software");
+    AMReg1.setGroup("Software");
+    AMReg1.setUser("Velmora User");
+}
+
+void Tvelmorafrm::createMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName("MainMenu1");
+
+    Minimize1 = MainMenu1->addAction("&Minimize");
+    Minimize1->setObjectName("Minimize1");
+    connect(Minimize1, &QAction::triggered, this, &Tvelmorafrm::Minimize1Click);
+
+    File1 = MainMenu1->addMenu("&File");
+    File1->setObjectName("File1");
+    Exit1 = File1->addAction("E&xit");
+    Exit1->setObjectName("Exit1");
+    connect(Exit1, &QAction::triggered, this, &Tvelmorafrm::Exit1Click);
+
+    Vie1 = MainMenu1->addMenu("&View");
+    Vie1->setObjectName("Vie1");
+    auto viewItem = [this](const char* name, const QString& caption,
+                           void (Tvelmorafrm::*handler)()) {
+        QAction* item = Vie1->addAction(caption);
+        item->setObjectName(name);
+        item->setCheckable(true);
+        item->setChecked(true);
+        // The handler sets the check mark itself, from the toolbar's visibility.
+        connect(item, &QAction::triggered, this, handler);
+        return item;
+    };
+    EmptyToolbar1 = viewItem("EmptyToolbar1", "&Empty Toolbar", &Tvelmorafrm::EmptyToolbar1Click);
+    N4 = viewItem("N4", "&User Defined Bar", &Tvelmorafrm::N4Click);
+    ExplorerToolbar1 =
+        viewItem("ExplorerToolbar1", "E&xplorer Toolbar", &Tvelmorafrm::ExplorerToolbar1Click);
+    MiscBar1 = viewItem("MiscBar1", "&Misc. Bar", &Tvelmorafrm::MiscBar1Click);
+    ToolsToolbar1 = viewItem("ToolsToolbar1", "&Tools Toolbar", &Tvelmorafrm::ToolsToolbar1Click);
+
+    help1 = MainMenu1->addMenu("&Help");
+    help1->setObjectName("help1");
+    Contents1 = help1->addAction("&Contents");
+    Contents1->setObjectName("Contents1");
+    connect(Contents1, &QAction::triggered, this, &Tvelmorafrm::Contents1Click);
+    help1->addSeparator()->setObjectName("N2");
+    About1 = help1->addAction("&About");
+    About1->setObjectName("About1");
+    connect(About1, &QAction::triggered, this, &Tvelmorafrm::About1Click);
+}
+
+QToolBar* Tvelmorafrm::addToolbar(const char* name, const QString& caption, int buttons) {
+    auto* bar = new QToolBar(caption, this);
+    bar->setObjectName(name);
+    bar->setAllowedAreas(Qt::TopToolBarArea);
+    bar->setFloatable(true);
+    bar->setMovable(true);
+    bar->setIconSize(QSize(24, 24));
+    ui::useDockToolbarMetrics(bar);
+    // Docked toolbars keep their place in the one row.
+    bar->setFixedSize(ui::toolbarWidth(buttons), kDockHeight);
+    addToolBar(Qt::TopToolBarArea, bar);
+    return bar;
+}
+
+void Tvelmorafrm::createToolbars() {
+    // A zero-width bar that keeps the top dock 36 pixels high even when the user hides every
+    // toolbar, so the controls below never move.
+    Dock1 = new QToolBar("Dock1", this);
+    Dock1->setObjectName("Dock1");
+    Dock1->setMovable(false);
+    Dock1->setFloatable(false);
+    Dock1->setFixedSize(0, kDockHeight);
+    Dock1->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, Dock1);
+
+    using ui::addToolbarButton;
+    Toolbar3 = addToolbar("Toolbar3", "Empty Toolbar", 2);
+    ToolbarButton7 = addToolbarButton(Toolbar3, "ToolbarButton7", "Clear Documents Menu",
+                                      ":/icons/clear-documents.svg");
+    ToolbarButton6 = addToolbarButton(Toolbar3, "ToolbarButton6", "Empty Recycle Bin",
+                                      ":/icons/empty-recycle.svg");
+
+    Toolbar2 = addToolbar("Toolbar2", "User Defined Toolbar", 5);
+    ToolbarButton5 = addToolbarButton(Toolbar2, "ToolbarButton5", "Modify User Defines",
+                                      ":/icons/modify-user-defines.svg");
+    Ud1 = addToolbarButton(Toolbar2, "Ud1", {}, {}, "1");
+    Ud2 = addToolbarButton(Toolbar2, "Ud2", {}, {}, "2");
+    Ud3 = addToolbarButton(Toolbar2, "Ud3", {}, {}, "3");
+    UD4 = addToolbarButton(Toolbar2, "UD4", {}, {}, "4");
+
+    Toolbar4 = addToolbar("Toolbar4", "Explorer Toolbar", 2);
+    ToolbarButton9 = addToolbarButton(Toolbar4, "ToolbarButton9", "Add Velmora to StartUp Menu",
+                                      ":/icons/add-startup.svg");
+    ToolbarButton8 = addToolbarButton(Toolbar4, "ToolbarButton8", "View / Hide Clipboard",
+                                      ":/icons/clipboard.svg");
+
+    Toolbar5 = addToolbar("Toolbar5", "Tools Toolbar", 4);
+    ToolbarButton16 =
+        addToolbarButton(Toolbar5, "ToolbarButton16", "Clean Disk", ":/icons/clean-disk.svg");
+    ToolbarButton15 =
+        addToolbarButton(Toolbar5, "ToolbarButton15", "Zip File Master", ":/icons/zip-master.svg");
+    ToolbarButton14 = addToolbarButton(Toolbar5, "ToolbarButton14", "Download Calculator",
+                                       ":/icons/download-calculator.svg");
+    ToolbarButton12 =
+        addToolbarButton(Toolbar5, "ToolbarButton12", "Set Alarm", ":/icons/set-alarm.svg");
+
+    Toolbar1 = addToolbar("Toolbar1", "Misc. Toolbar", 3);
+    ToolbarButton4 =
+        addToolbarButton(Toolbar1, "ToolbarButton4", "Calculator", ":/icons/calculator.svg");
+    ToolbarButton3 =
+        addToolbarButton(Toolbar1, "ToolbarButton3", "Blink Icon", ":/icons/blink-icon.svg");
+    ToolbarButton1 =
+        addToolbarButton(Toolbar1, "ToolbarButton1", "Minimize", ":/icons/minimize.svg");
+
+    const std::pair<QToolButton*, void (Tvelmorafrm::*)()> bindings[] = {
+        {ToolbarButton7, &Tvelmorafrm::ToolbarButton7Click},
+        {ToolbarButton6, &Tvelmorafrm::ToolbarButton6Click},
+        {ToolbarButton5, &Tvelmorafrm::ToolbarButton5Click},
+        {Ud1, &Tvelmorafrm::Ud1Click},
+        {Ud2, &Tvelmorafrm::Ud2Click},
+        {Ud3, &Tvelmorafrm::Ud3Click},
+        {UD4, &Tvelmorafrm::UD4Click},
+        {ToolbarButton9, &Tvelmorafrm::ToolbarButton9Click},
+        {ToolbarButton8, &Tvelmorafrm::ToolbarButton8Click},
+        {ToolbarButton16, &Tvelmorafrm::Button10Click},
+        {ToolbarButton15, &Tvelmorafrm::Button1Click},
+        {ToolbarButton14, &Tvelmorafrm::Button12Click},
+        {ToolbarButton12, &Tvelmorafrm::Button11Click},
+        {ToolbarButton4, &Tvelmorafrm::ToolbarButton4Click},
+        {ToolbarButton3, &Tvelmorafrm::ToolbarButton3Click},
+        {ToolbarButton1, &Tvelmorafrm::ToolbarButton1Click},
+    };
+    for (const auto& [button, handler] : bindings)
+        connect(button, &QToolButton::clicked, this, handler);
+}
+
+void Tvelmorafrm::createControls(QWidget* client) {
+    // Bounds are client coordinates with the top dock included; the central widget starts
+    // below the dock.
+    auto at = [](int left, int top, int width, int height) {
+        return QRect(left, top - kDockHeight, width, height);
+    };
+
+    GroupBox2 = new QGroupBox("Features", client);
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setGeometry(at(32, 48, 177, 185));
+    Button5 = makeButton(GroupBox2, "Button5", "Clear Docs.", {13, 24, 148, 25});
+    Button9 = makeButton(GroupBox2, "Button9", "Launch Explorer", {13, 56, 148, 25});
+    Button4 = makeButton(GroupBox2, "Button4", "Empty Recycle", {13, 88, 148, 25});
+    Button7 = makeButton(GroupBox2, "Button7", "Control Panel", {13, 120, 148, 25});
+    Button6 = makeButton(GroupBox2, "Button6", "Modify User Defines", {13, 152, 148, 25});
+
+    ClipboardViewer1 = new QPlainTextEdit(client);
+    ClipboardViewer1->setObjectName("ClipboardViewer1");
+    ClipboardViewer1->setReadOnly(true);
+    ClipboardViewer1->setGeometry(GroupBox2->geometry());
+    ClipboardViewer1->hide();
+
+    Button3 = makeButton(client, "Button3", "View Clipboard", at(232, 56, 83, 33));
+    Button8 = makeButton(client, "Button8", "Hide Taskbar", at(232, 104, 83, 33));
+    Button2 = makeButton(client, "Button2", "Calculator", at(232, 152, 83, 33));
+    Button17 = makeButton(client, "Button17", "Rookwyn 2", at(232, 200, 83, 33));
+
+    GroupBox1 = new QGroupBox("Tools", client);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(at(328, 48, 249, 89));
+    Button1 = makeButton(GroupBox1, "Button1", "Zip File Master", {8, 24, 113, 25});
+    Button10 = makeButton(GroupBox1, "Button10", "Clean Disk", {128, 24, 113, 25});
+    Button12 = makeButton(GroupBox1, "Button12", "Download Calculator", {8, 56, 113, 25});
+    Button16 = makeButton(GroupBox1, "Button16", "Velm Encrypt - Decrypt", {128, 56, 113, 25});
+    for (QPushButton* button : {Button1, Button10, Button12, Button16}) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, QColor(0x00, 0xff, 0xff)); // aqua
+        button->setPalette(palette);
+    }
+
+    Clock1 = new ui::TClockPanel(client);
+    Clock1->setObjectName("Clock1");
+    Clock1->setGeometry(at(327, 144, 138, 49));
+    Clock1->setTwelveHour(true);
+    Clock1->setLeadingZero(false);
+    QFont clockFont("Arial");
+    clockFont.setPixelSize(19);
+    Clock1->setFont(clockFont);
+    QPalette clockPalette = Clock1->palette();
+    clockPalette.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80)); // purple
+    Clock1->setPalette(clockPalette);
+    connect(Clock1, &ui::TClockPanel::Click, this, &Tvelmorafrm::Clock1Click);
+    connect(Clock1, &ui::TClockPanel::DblClick, this, &Tvelmorafrm::Clock1DblClick);
+
+    Button11 = makeButton(client, "Button11", "Set Alarm", at(472, 144, 105, 25));
+    Label1 = new QLabel("Alarm Not Active", client);
+    Label1->setObjectName("Label1");
+    Label1->move(at(480, 176, 0, 0).topLeft());
+    Label1->adjustSize();
+
+    CheckBox1 = new QCheckBox("Show Velm Launch Toolbar on Minimize", client);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setGeometry(at(328, 200, 249, 17));
+    CheckBox1->setChecked(true);
+
+    Edit1 = new QLineEdit("notepad.exe", client);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(at(56, 240, 121, 21));
+    Button14 = makeButton(client, "Button14", "Velm Launch", at(72, 264, 75, 25));
+
+    LinkLabel1 = new ui::LinkLabel(kMakerWebsite, client);
+    LinkLabel1->setObjectName("LinkLabel1");
+    LinkLabel1->setText("velmora.example");
+    LinkLabel1->setFont(sansFont(19));
+    LinkLabel1->setGeometry(at(384, 248, 132, 24));
+    LinkLabel1->adjustSize(); // labels size themselves to their text
+
+    Button13 = makeButton(client, "Button13", "Minimize", at(160, 208, 137, 33));
+    Button13->setDefault(true);
+    Button13->hide();
+
+    auto dockStrip = [&](const char* name, QRect bounds) {
+        auto* strip = new QWidget(client);
+        strip->setObjectName(name);
+        strip->setGeometry(bounds);
+        strip->lower();
+        return strip;
+    };
+    Dock2 = dockStrip("Dock2", at(0, kDockHeight, 9, kClientSize.height() - kDockHeight - 9));
+    Dock3 = dockStrip("Dock3", at(0, kClientSize.height() - 9, kClientSize.width(), 9));
+    Dock4 = dockStrip("Dock4", at(kClientSize.width() - 9, kDockHeight, 9,
+                                  kClientSize.height() - kDockHeight - 9));
+
+    const std::pair<QAbstractButton*, void (Tvelmorafrm::*)()> bindings[] = {
+        {Button11, &Tvelmorafrm::Button11Click},
+        {Button12, &Tvelmorafrm::Button12Click},
+        {Button10, &Tvelmorafrm::Button10Click},
+        {Button1, &Tvelmorafrm::Button1Click},
+        {Button16, &Tvelmorafrm::Button16Click},
+        {Button17, &Tvelmorafrm::Button17Click},
+        {Button2, &Tvelmorafrm::ToolbarButton4Click},
+        {Button6, &Tvelmorafrm::ToolbarButton5Click},
+        {Button5, &Tvelmorafrm::ToolbarButton7Click},
+        {Button4, &Tvelmorafrm::ToolbarButton6Click},
+        {Button9, &Tvelmorafrm::ToolbarButton10Click},
+        {Button7, &Tvelmorafrm::ToolbarButton11Click},
+        {Button3, &Tvelmorafrm::Button3Click},
+        {Button8, &Tvelmorafrm::Button8Click},
+        {Button14, &Tvelmorafrm::Button14Click},
+        {Button13, &Tvelmorafrm::Button13Click},
+        {CheckBox1, &Tvelmorafrm::CheckBox1Click},
+    };
+    for (const auto& [button, handler] : bindings) {
+        connect(button, &QAbstractButton::clicked, this, handler);
+        ui::fitCaption(button);
+    }
+}
+
+void Tvelmorafrm::FormCreate() {
+    Shortcuts1.RunProgram = readAppPath(registry_, standardProgramName());
+    Timer2->start();
+}
+
+void Tvelmorafrm::Timer2Timer() {
+    Timer2->stop();
+    // The program slots are loaded here once they exist.
+}
+
+void Tvelmorafrm::Button11Click() {
+    forms().Form1->exec();
+}
+void Tvelmorafrm::Button12Click() {
+    forms().Form3->exec();
+}
+void Tvelmorafrm::Button10Click() {
+    forms().Clean->exec();
+}
+void Tvelmorafrm::Button1Click() {
+    forms().ZipWiz->exec();
+}
+void Tvelmorafrm::Button16Click() {
+    forms().crypt->exec();
+}
+void Tvelmorafrm::Button17Click() {
+    forms().ChessMain->exec();
+}
+void Tvelmorafrm::ToolbarButton5Click() {
+    forms().UsrFrmMain->exec();
+}
+
+// Commands whose tools are still to come; their controls are bound already.
+void Tvelmorafrm::ToolbarButton4Click() {
+}
+void Tvelmorafrm::Clock1Alarm() {
+}
+void Tvelmorafrm::Ud1Click() {
+}
+void Tvelmorafrm::Ud2Click() {
+}
+void Tvelmorafrm::Ud3Click() {
+}
+void Tvelmorafrm::UD4Click() {
+}
+void Tvelmorafrm::ToolbarButton7Click() {
+}
+void Tvelmorafrm::ToolbarButton6Click() {
+}
+void Tvelmorafrm::ToolbarButton10Click() {
+}
+void Tvelmorafrm::ToolbarButton11Click() {
+}
+void Tvelmorafrm::Button3Click() {
+}
+void Tvelmorafrm::ToolbarButton8Click() {
+}
+void Tvelmorafrm::Button8Click() {
+}
+void Tvelmorafrm::ToolbarButton9Click() {
+}
+void Tvelmorafrm::Button14Click() {
+}
+void Tvelmorafrm::Minimize1Click() {
+}
+void Tvelmorafrm::Button13Click() {
+}
+void Tvelmorafrm::ToolbarButton1Click() {
+}
+void Tvelmorafrm::ToolbarButton3Click() {
+}
+void Tvelmorafrm::CheckBox1Click() {
+}
+
+void Tvelmorafrm::Clock1Click() {
+    Clock1->setTwelveHour(!Clock1->TwelveHour());
+}
+
+void Tvelmorafrm::Clock1DblClick() {
+    Clock1->setShowMode(Clock1->ShowMode() == ui::TClockShowMode::scDigital
+                            ? ui::TClockShowMode::scAnalog
+                            : ui::TClockShowMode::scDigital);
+}
+
+// The toolbar's visibility decides, not the check mark: a toolbar may have been closed
+// while floating.
+void Tvelmorafrm::toggleToolbar(QToolBar* toolbar, QAction* item) {
+    const bool visible = !toolbar->isVisible();
+    toolbar->setVisible(visible);
+    item->setChecked(visible);
+}
+
+void Tvelmorafrm::EmptyToolbar1Click() {
+    toggleToolbar(Toolbar3, EmptyToolbar1);
+}
+void Tvelmorafrm::N4Click() {
+    toggleToolbar(Toolbar2, N4);
+}
+void Tvelmorafrm::ExplorerToolbar1Click() {
+    toggleToolbar(Toolbar4, ExplorerToolbar1);
+}
+void Tvelmorafrm::MiscBar1Click() {
+    toggleToolbar(Toolbar1, MiscBar1);
+}
+void Tvelmorafrm::ToolsToolbar1Click() {
+    toggleToolbar(Toolbar5, ToolsToolbar1);
+}
+
+void Tvelmorafrm::Contents1Click() {
+    platform::shellOpen("./help/index.html");
+}
+
+void Tvelmorafrm::About1Click() {
+    forms().AboutBox->Timer1->start();
+    forms().AboutBox->exec();
+}
+
+void Tvelmorafrm::Exit1Click() {
+    close();
+}
+
+// Closing the main window ends the program, whatever other windows are open.
+void Tvelmorafrm::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QCoreApplication::quit();
+}
+
+} // namespace velm::app

@@ -1,0 +1,150 @@
+#pragma once
+// The main window: the hub from which every tool of the suite is reached. Its controls keep
+// their names (other windows address them directly) and each is bound to a named handler.
+
+#include "app/AMReg.h"
+#include "app/AppPaths.h"
+#include "app/AppServices.h"
+#include "app/Shortcuts.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace velm::ui {
+class LinkLabel;
+class TClockPanel;
+} // namespace velm::ui
+
+namespace velm::app {
+
+class Tvelmorafrm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Tvelmorafrm(const AppServices& services);
+    ~Tvelmorafrm() override;
+
+    // Size of the client area below the menu bar, docks included.
+    static constexpr QSize kClientSize{589, 312};
+    static constexpr int kDockHeight = 36;
+
+    // Controls.
+    QGroupBox* GroupBox2;
+    QPushButton *Button5, *Button9, *Button4, *Button7, *Button6;
+    QPlainTextEdit* ClipboardViewer1;
+    QPushButton *Button3, *Button8, *Button2, *Button17;
+    QGroupBox* GroupBox1;
+    QPushButton *Button1, *Button10, *Button12, *Button16;
+    ui::TClockPanel* Clock1;
+    QPushButton* Button11;
+    QLabel* Label1;
+    QCheckBox* CheckBox1;
+    QLineEdit* Edit1;
+    QPushButton* Button14;
+    ui::LinkLabel* LinkLabel1;
+    QPushButton* Button13;
+
+    // Docks and toolbars.
+    QToolBar* Dock1;
+    QWidget *Dock2, *Dock3, *Dock4;
+    QToolBar *Toolbar3, *Toolbar2, *Toolbar4, *Toolbar5, *Toolbar1;
+    QToolButton *ToolbarButton7, *ToolbarButton6;
+    QToolButton *ToolbarButton5, *Ud1, *Ud2, *Ud3, *UD4;
+    QToolButton *ToolbarButton9, *ToolbarButton8;
+    QToolButton *ToolbarButton16, *ToolbarButton15, *ToolbarButton14, *ToolbarButton12;
+    QToolButton *ToolbarButton4, *ToolbarButton3, *ToolbarButton1;
+
+    // Main menu.
+    QMenuBar* MainMenu1;
+    QAction* Minimize1;
+    QMenu *File1, *Vie1, *help1;
+    QAction* Exit1;
+    QAction *EmptyToolbar1, *N4, *ExplorerToolbar1, *MiscBar1, *ToolsToolbar1;
+    QAction *Contents1, *About1;
+
+private:
+    platform::Registry& registry_;
+
+public:
+    // Components.
+    QTimer* Timer2;
+    TZuradiAppPath ZuradiAppPath1;
+    TAMReg AMReg1;
+    TShortcuts Shortcuts1;
+
+public slots:
+    void FormCreate();
+    void Timer2Timer();
+
+    // Tool windows.
+    void Button11Click();
+    void Button12Click();
+    void Button10Click();
+    void Button1Click();
+    void Button16Click();
+    void Button17Click();
+    void ToolbarButton4Click();
+    void ToolbarButton5Click();
+    void Clock1Alarm();
+
+    // Program slots.
+    void Ud1Click();
+    void Ud2Click();
+    void Ud3Click();
+    void UD4Click();
+
+    // Desktop actions.
+    void ToolbarButton7Click();
+    void ToolbarButton6Click();
+    void ToolbarButton10Click();
+    void ToolbarButton11Click();
+    void Button3Click();
+    void ToolbarButton8Click();
+    void Button8Click();
+    void ToolbarButton9Click();
+    void Button14Click();
+
+    // Tray and Velm Launch toolbar.
+    void Minimize1Click();
+    void Button13Click();
+    void ToolbarButton1Click();
+    void ToolbarButton3Click();
+    void CheckBox1Click();
+
+    // This window's own commands.
+    void Clock1Click();
+    void Clock1DblClick();
+    void EmptyToolbar1Click();
+    void N4Click();
+    void ExplorerToolbar1Click();
+    void MiscBar1Click();
+    void ToolsToolbar1Click();
+    void Contents1Click();
+    void About1Click();
+    void Exit1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createControls(QWidget* client);
+    void createToolbars();
+    void createMenu();
+    void applyStoredProperties();
+    QToolBar* addToolbar(const char* name, const QString& caption, int buttons);
+    void toggleToolbar(QToolBar* toolbar, QAction* item);
+};
+
+} // namespace velm::app
