@@ -58,7 +58,8 @@ bool Registry::machineWritable() {
             const fs::path& file = paths_.localMachine;
             std::error_code ec;
             fs::create_directories(file.parent_path(), ec);
-            writable = ::access(file.parent_path().c_str(), W_OK) == 0 &&
+            writable = fs::is_directory(file.parent_path(), ec) &&
+                       ::access(file.parent_path().c_str(), W_OK) == 0 &&
                        (!fs::exists(file, ec) || ::access(file.c_str(), W_OK) == 0);
         }
         machineWritable_ = writable;
