@@ -74,7 +74,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 void TAboutBox::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
+        // Activation news can arrive after the box was closed; a hidden box never dissolves.
+        if (isActiveWindow() && isVisible())
             FormActivate();
         else
             FormDeactivate();

@@ -1,0 +1,449 @@
+#include "app/AboutBox.h"
+#include "app/ErrorBox.h"
+#include "app/Forms.h"
+#include "app/Version.h"
+#include "app/velmorafrm.h"
+#include "support/QtPrinters.h"
+#include "support/TempRegistry.h"
+#include "ui/ClockPanel.h"
+#include "ui/FadeBanner.h"
+#include "ui/LinkLabel.h"
+#include "ui/MessageBoxes.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace velm::app {
+namespace {
+
+// Receives what the program hands to the desktop to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    explicit OpenedUrls(const QStringList& schemes) : schemes_(schemes) {
+        for (const auto& scheme : schemes_)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~OpenedUrls() override {
+        for (const auto& scheme : schemes_)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+
+private:
+    QStringList schemes_;
+};
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        createForms({*store.registry, "/opt/velmora/velm"});
+        main = forms().velmorafrm;
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    }
+    void TearDown() override {
+        destroyForms();
+        ui::setMessageAnswerer(nullptr);
+    }
+
+    template <typename T> T* child(const char* name) {
+        T* found = main->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    // Bounds in client coordinates: below the menu bar, docks included; controls inside a
+    // group box relative to the box.
+    QRect bounds(QWidget* w) {
+        if (qobject_cast<QGroupBox*>(w->parentWidget()))
+            return w->geometry();
+        const QPoint origin = w->mapTo(main, QPoint(0, 0)) - QPoint(0, main->MainMenu1->height());
+        return QRect(origin, w->size());
+    }
+
+    test::TempRegistry store;
+    Tvelmorafrm* main = nullptr;
+};
+
+TEST_F(MainWindowTest, WindowsAreCreatedOnceInTheirOrderAndOnlyTheMainWindowShows) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"velmorafrm", "Velmora! 2"},
+        {"AboutBox", "About"},
+        {"UsrFrmMain", "User Defined"},
+        {"ZipWiz", "Zip File Master"},
+        {"CreateZip", "Create New Zip File"},
+        {"AddPass", "Password"},
+        {"Clean", "Clean Disk"},
+        {"Form1", "Set Alarm"},
+        {"Form3", "Download Calculator"},
+        {"cool2", "Quick ZIP self Extractor Builder"},
+        {"ChessMain", "Rookwyn 2"},
+        {"GameConfigMain", "Game Options"},
+        {"crypt", "Velm Encrypt - Decrypt "},
+        {"extract", "Extract Files."},
+        {"Form4", "Velm Launch Toolbar"},
+    };
+    const auto windows = formsInCreationOrder();
+    ASSERT_EQ(windows.size(), std::size(expected));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(windows[i]->objectName(), expected[i].first);
+        EXPECT_EQ(windows[i]->windowTitle(), expected[i].second);
+        EXPECT_EQ(windows[i]->isVisible(), i == 0) << expected[i].first;
+    }
+}
+
+TEST_F(MainWindowTest, ControlsHaveTheirCaptionsAndBounds) {
+    struct Control {
+        const char* name;
+        const char* caption;
+        QRect bounds;
+    };
+    const Control controls[] = {
+        {"GroupBox2", "Features", {32, 48, 177, 185}},
+        {"Button5", "Clear Docs.", {13, 24, 148, 25}},
+        {"Button9", "Launch Explorer", {13, 56, 148, 25}},
+        {"Button4", "Empty Recycle", {13, 88, 148, 25}},
+        {"Button7", "Control Panel", {13, 120, 148, 25}},
+        {"Button6", "Modify User Defines", {13, 152, 148, 25}},
+        {"ClipboardViewer1", nullptr, {32, 48, 177, 185}},
+        {"Button3", "View Clipboard", {232, 56, 83, 33}},
+        {"Button8", "Hide Taskbar", {232, 104, 83, 33}},
+        {"Button2", "Calculator", {232, 152, 83, 33}},
+        {"Button17", "Rookwyn 2", {232, 200, 83, 33}},
+        {"GroupBox1", nullptr, {328, 48, 249, 89}},
+        {"Button1", "Zip File Master", {8, 24, 113, 25}},
+        {"Button10", "Clean Disk", {128, 24, 113, 25}},
+        {"Button12", "Download Calculator", {8, 56, 113, 25}},
+        {"Button16", "Velm Encrypt - Decrypt", {128, 56, 113, 25}},
+        {"Clock1", nullptr, {327, 144, 138, 49}},
+        {"Button11", "Set Alarm", {472, 144, 105, 25}},
+        {"CheckBox1", "Show Velm Launch Toolbar on Minimize", {328, 200, 249, 17}},
+        {"Edit1", "notepad.exe", {56, 240, 121, 21}},
+        {"Button14", "Velm Launch", {72, 264, 75, 25}},
+        {"Button13", "Minimize", {160, 208, 137, 33}},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = child<QWidget>(c.name);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(bounds(w), c.bounds);
+        if (!c.caption)
+            continue;
+        QString caption;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            caption = button->text();
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            caption = box->title();
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            caption = edit->text();
+        EXPECT_EQ(caption, c.caption);
+    }
+    EXPECT_EQ(child<QLabel>("Label1")->text(), "Alarm Not Active");
+    EXPECT_EQ(bounds(child<QLabel>("Label1")).topLeft(), QPoint(480, 176));
+    EXPECT_EQ(bounds(main->LinkLabel1).topLeft(), QPoint(384, 248));
+    EXPECT_EQ(main->LinkLabel1->address(), kMakerWebsite);
+
+    EXPECT_FALSE(main->ClipboardViewer1->isVisible());
+    EXPECT_FALSE(main->Button13->isVisible());
+    EXPECT_TRUE(main->Button13->isDefault());
+    EXPECT_TRUE(main->CheckBox1->isChecked());
+    EXPECT_EQ(main->font().pixelSize(), 11);
+    EXPECT_EQ(main->Clock1->font().pixelSize(), 19);
+    EXPECT_EQ(main->Clock1->palette().color(QPalette::WindowText), QColor(0x80, 0x00, 0x80));
+    EXPECT_TRUE(main->Clock1->TwelveHour());
+    EXPECT_FALSE(main->Clock1->LeadingZero());
+    EXPECT_EQ(main->Button16->palette().color(QPalette::ButtonText), QColor(0x00, 0xff, 0xff));
+    EXPECT_EQ(main->size(), QSize(589, 312 + main->MainMenu1->height()));
+    EXPECT_FALSE(main->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(MainWindowTest, ToolbarsStandInTheTopDockWithTheirButtonsAndHints) {
+    struct Bar {
+        const char* name;
+        const char* caption;
+        int left;
+        std::vector<std::pair<const char*, const char*>> buttons; // name, hint
+    };
+    const Bar bars[] = {
+        {"Toolbar3",
+         "Empty Toolbar",
+         0,
+         {{"ToolbarButton7", "Clear Documents Menu"}, {"ToolbarButton6", "Empty Recycle Bin"}}},
+        {"Toolbar2",
+         "User Defined Toolbar",
+         77,
+         {{"ToolbarButton5", "Modify User Defines"},
+          {"Ud1", ""},
+          {"Ud2", ""},
+          {"Ud3", ""},
+          {"UD4", ""}}},
+        {"Toolbar4",
+         "Explorer Toolbar",
+         250,
+         {{"ToolbarButton9", "Add Velmora to StartUp Menu"},
+          {"ToolbarButton8", "View / Hide Clipboard"}}},
+        {"Toolbar5",
+         "Tools Toolbar",
+         327,
+         {{"ToolbarButton16", "Clean Disk"},
+          {"ToolbarButton15", "Zip File Master"},
+          {"ToolbarButton14", "Download Calculator"},
+          {"ToolbarButton12", "Set Alarm"}}},
+        {"Toolbar1",
+         "Misc. Toolbar",
+         468,
+         {{"ToolbarButton4", "Calculator"},
+          {"ToolbarButton3", "Blink Icon"},
+          {"ToolbarButton1", "Minimize"}}},
+    };
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        auto* toolbar = child<QToolBar>(bar.name);
+        ASSERT_TRUE(toolbar);
+        EXPECT_EQ(toolbar->windowTitle(), bar.caption);
+        EXPECT_EQ(main->toolBarArea(toolbar), Qt::TopToolBarArea);
+        EXPECT_EQ(toolbar->allowedAreas(), Qt::TopToolBarArea);
+        EXPECT_TRUE(toolbar->isFloatable());
+        EXPECT_EQ(bounds(toolbar).left(), bar.left);
+        EXPECT_EQ(bounds(toolbar).top(), 0);
+        int previousLeft = -1;
+        for (const auto& [name, hint] : bar.buttons) {
+            auto* button = toolbar->findChild<QToolButton*>(name);
+            ASSERT_TRUE(button) << name;
+            EXPECT_EQ(button->toolTip(), hint);
+            EXPECT_EQ(button->size(), QSize(32, 32));
+            EXPECT_TRUE(button->isVisible()) << name << " is in the overflow menu";
+            EXPECT_GT(button->x(), previousLeft);
+            previousLeft = button->x();
+        }
+    }
+    // Before the program slots are loaded the slot buttons show only their numbers.
+    EXPECT_EQ(main->Ud1->text(), "1");
+    EXPECT_EQ(main->UD4->text(), "4");
+    EXPECT_TRUE(main->Ud1->icon().isNull());
+}
+
+TEST_F(MainWindowTest, MenuHasItsItemsWithTheViewItemsChecked) {
+    const QList<QAction*> top = main->MainMenu1->actions();
+    ASSERT_EQ(top.size(), 4);
+    EXPECT_EQ(top[0]->text(), "&Minimize");
+    EXPECT_EQ(top[0]->menu(), nullptr);
+    EXPECT_EQ(top[1]->text(), "&File");
+    EXPECT_EQ(top[2]->text(), "&View");
+    EXPECT_EQ(top[3]->text(), "&Help");
+    EXPECT_EQ(main->Exit1->text(), "E&xit");
+    QStringList view;
+    for (QAction* item : main->Vie1->actions()) {
+        view << item->text();
+        EXPECT_TRUE(item->isChecked());
+    }
+    EXPECT_EQ(view, (QStringList{"&Empty Toolbar", "&User Defined Bar", "E&xplorer Toolbar",
+                                 "&Misc. Bar", "&Tools Toolbar"}));
+    const QList<QAction*> help = main->help1->actions();
+    ASSERT_EQ(help.size(), 3);
+    EXPECT_EQ(help[0]->text(), "&Contents");
+    EXPECT_TRUE(help[1]->isSeparator());
+    EXPECT_EQ(help[2]->text(), "&About");
+}
+
+TEST_F(MainWindowTest, ViewItemsToggleTheirToolbarByItsVisibility) {
+    const std::pair<QAction*, QToolBar*> pairs[] = {{main->EmptyToolbar1, main->Toolbar3},
+                                                    {main->N4, main->Toolbar2},
+                                                    {main->ExplorerToolbar1, main->Toolbar4},
+                                                    {main->MiscBar1, main->Toolbar1},
+                                                    {main->ToolsToolbar1, main->Toolbar5}};
+    const QPoint groupBoxAt = main->GroupBox2->mapTo(main, QPoint(0, 0));
+    for (const auto& [item, bar] : pairs) {
+        item->trigger();
+        EXPECT_FALSE(bar->isVisible()) << bar->objectName().toStdString();
+        EXPECT_FALSE(item->isChecked());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->GroupBox2->mapTo(main, QPoint(0, 0)), groupBoxAt) << "controls moved";
+    for (const auto& [item, bar] : pairs) {
+        item->trigger();
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(item->isChecked());
+    }
+    // A toolbar closed behind the menu's back: the next click shows it and keeps the mark.
+    main->Toolbar4->hide();
+    ASSERT_TRUE(main->ExplorerToolbar1->isChecked());
+    main->ExplorerToolbar1->trigger();
+    EXPECT_TRUE(main->Toolbar4->isVisible());
+    EXPECT_TRUE(main->ExplorerToolbar1->isChecked());
+}
+
+TEST_F(MainWindowTest, ClockClickTogglesTwelveHourAndDoubleClickAlsoTheFace) {
+    ui::TClockPanel* clock = main->Clock1;
+    QTest::mouseClick(clock, Qt::LeftButton);
+    EXPECT_FALSE(clock->TwelveHour());
+    EXPECT_EQ(clock->ShowMode(), ui::TClockShowMode::scDigital);
+
+    // A double click arrives as press, release, double-click, release: one click plus the
+    // double click.
+    QTest::mousePress(clock, Qt::LeftButton);
+    QTest::mouseRelease(clock, Qt::LeftButton);
+    QTest::mouseDClick(clock, Qt::LeftButton);
+    EXPECT_TRUE(clock->TwelveHour());
+    EXPECT_EQ(clock->ShowMode(), ui::TClockShowMode::scAnalog);
+}
+
+TEST(ClockPanelTest, DigitalText) {
+    ui::TClockPanel clock;
+    clock.setTwelveHour(true);
+    clock.setLeadingZero(false);
+    const QLocale locale;
+    EXPECT_EQ(clock.digitalText(QTime(9, 5, 7)), "9:05:07 " + locale.amText());
+    EXPECT_EQ(clock.digitalText(QTime(21, 5, 7)), "9:05:07 " + locale.pmText());
+    EXPECT_EQ(clock.digitalText(QTime(0, 30, 0)), "12:30:00 " + locale.amText());
+    clock.setTwelveHour(false);
+    clock.setLeadingZero(true);
+    clock.setShowSeconds(false);
+    EXPECT_EQ(clock.digitalText(QTime(9, 5, 7)), "09:05");
+}
+
+TEST_F(MainWindowTest, HelpContentsOpensThePageOfTheCurrentFolderOnly) {
+    OpenedUrls opened({"file"});
+    test::TempDir dir;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path().string())));
+
+    main->Contents1->trigger(); // no page here: nothing opens
+    EXPECT_TRUE(opened.urls.isEmpty());
+
+    std::filesystem::create_directories(dir.path() / "help");
+    std::ofstream(dir.path() / "help" / "index.html") << "<html></html>";
+    main->Contents1->trigger();
+    QDir::setCurrent(before);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toLocalFile(),
+              QString::fromStdString((dir.path() / "help" / "index.html").string()));
+}
+
+TEST_F(MainWindowTest, LinkLabelOpensTheMakersSite) {
+    OpenedUrls opened({"https"});
+    QTest::mouseClick(main->LinkLabel1, Qt::LeftButton);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0], QUrl(kMakerWebsite));
+    EXPECT_EQ(main->LinkLabel1->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(MainWindowTest, StartupRegistersTheProgramAndReadsItBackAsShortcutTarget) {
+    EXPECT_EQ(main->Shortcuts1.RunProgram, "/opt/velmora/velm");
+    EXPECT_EQ(main->AMReg1.keyPath(),
+              "\\Software\\Quillet Software\\Velmora 2.0\\" + main->AMReg1.User() + "\\");
+    EXPECT_NE(main->AMReg1.User(), "Velmora User");
+    // The deferred load runs once, a quarter second after start.
+    EXPECT_EQ(main->Timer2->interval(), 250);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->Timer2->isActive(); }, 2000));
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheBuildAndDissolvesOnlyIfItStaysActive) {
+    TAboutBox* about = forms().AboutBox;
+    bool checked = false;
+    QTimer::singleShot(0, about, [&] {
+        checked = true;
+        EXPECT_TRUE(about->isVisible());
+        EXPECT_TRUE(about->isModal());
+        EXPECT_TRUE(about->Timer1->isActive());
+        EXPECT_EQ(about->Timer1->interval(), 2500);
+        about->FormActivate();
+        EXPECT_EQ(about->Label1->text(), QString("Build Number %1").arg(kBuildNumber));
+        QTest::mouseClick(about->OKButton, Qt::LeftButton);
+    });
+    main->About1->trigger();
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(about->isVisible());
+    EXPECT_FALSE(about->Timer1->isActive());
+
+    about->FormActivate();
+    about->FormDeactivate(); // left within the 2.5 s: no dissolve
+    EXPECT_FALSE(about->Timer1->isActive());
+    EXPECT_FALSE(about->FadeBanner1->running());
+
+    about->FormActivate();
+    about->Timer1Timer();
+    EXPECT_FALSE(about->Timer1->isActive());
+    EXPECT_TRUE(about->FadeBanner1->running());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !about->FadeBanner1->running(); }, 5000));
+    EXPECT_EQ(about->FadeBanner1->shownPicture(), 1);
+}
+
+TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhateverElseIsOpen) {
+    QWidget* toolbar = formsInCreationOrder().back();
+    toolbar->show();
+    QTimer::singleShot(0, main, [this] { main->Exit1->trigger(); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(5000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(main->isVisible());
+}
+
+TEST(ErrorBoxTest, FullStopIsAddedWhenTheLastCharacterSortsAfterIt) {
+    const std::pair<QString, QString> cases[] = {
+        {"Registry not opened", "Registry not opened."},
+        {"Already ends.", "Already ends."},
+        {"Time is Up!", "Time is Up!"},
+        {"Bad value (x)", "Bad value (x)"},
+        {"Failed to set data for 'N'", "Failed to set data for 'N'"},
+        {"Error 5", "Error 5."},
+        {"Folder /tmp/", "Folder /tmp/."},
+        {"", ""},
+        {QString::fromUtf8("Données"), QString::fromUtf8("Données.")},
+    };
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(errorBoxText(message), shown) << message.toStdString();
+}
+
+// Any handler's error reaches the common box, and the program goes on.
+TEST(ErrorBoxTest, HandlerErrorsAreShownInTheCommonBox) {
+    QList<ui::MessageRequest> shown;
+    ui::setMessageAnswerer([&](const ui::MessageRequest& r) {
+        shown.append(r);
+        return QMessageBox::Ok;
+    });
+    QPushButton button("Fails");
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        ++clicks;
+        throw std::runtime_error("Registry not opened");
+    });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ui::setMessageAnswerer(nullptr);
+
+    EXPECT_EQ(clicks, 2);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].title, "Velmora!");
+    EXPECT_EQ(shown[0].text, "Registry not opened.");
+    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+} // namespace
+} // namespace velm::app
+
+#include "MainWindowTest.moc"
