@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <map>
 
@@ -24,6 +26,10 @@ struct EventCase {
     std::vector<std::string> moves; // the events of the last one are checked
     Log events;
 };
+
+void PrintTo(const EventCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChessMoveEvents : public ::testing::TestWithParam<EventCase> {};
 

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace velm::chess::test {
 namespace {
@@ -42,6 +47,10 @@ struct PositionCase {
     std::string text;
     std::string expected;
 };
+
+void PrintTo(const PositionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChessPositionWrite : public ::testing::TestWithParam<PositionCase> {};
 
@@ -101,6 +110,42 @@ TEST(ChessPositionText, RepaintsAtOnce) {
     board.SetPosition("init");
     board.NewGame();
     EXPECT_EQ(log, (Log{"draw:Paint", "draw:Paint"}));
+}
+
+// Whatever bytes arrive, the board holds only pieces and spaces, and the rules run on it
+// (missing or extra kings, pawns on the last ranks) without reading outside the board.
+TEST(ChessPositionText, AnyBytesGiveAPlayableBoard) {
+    std::mt19937 rng(20240607);
+    const std::string letters = " PNBRQKpnbrqk";
+    for (int round = 0; round < 300; ++round) {
+        std::string text(rng() % 100, ' ');
+        for (char& c : text) {
+            // Mostly piece letters, so that the rules have something to play with.
+            c = rng() % 4 == 0 ? static_cast<char>(rng() % 256) : letters[rng() % letters.size()];
+        }
+        TChessBoard board;
+        board.SetPosition(text);
+        const std::string position = board.Position();
+        ASSERT_EQ(position.size(), 64u);
+        ASSERT_EQ(position.find_first_not_of(letters), std::string::npos);
+
+        board.SetWhiteToMove(rng() % 2 == 0);
+        board.SetEnPassant(ToSquare(17 + static_cast<int>(rng() % 8)));
+        for (int ply = 0; ply < 20 && board.HasLegalMove(); ++ply) {
+            std::vector<std::pair<int, int>> moves;
+            for (int from = 1; from <= 64; ++from) {
+                for (int to = 1; to <= 64; ++to) {
+                    if (board.IsLegalMove(ToSquare(from), ToSquare(to))) {
+                        moves.emplace_back(from, to);
+                    }
+                }
+            }
+            ASSERT_FALSE(moves.empty());
+            const auto [from, to] = moves[rng() % moves.size()];
+            ASSERT_TRUE(board.ApplyMove(ToSquare(from), ToSquare(to)));
+            ASSERT_EQ(board.Position().find_first_not_of(letters), std::string::npos);
+        }
+    }
 }
 
 struct DepthCase {

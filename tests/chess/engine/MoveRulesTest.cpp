@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace velm::chess::test {
 namespace {
 
@@ -17,6 +19,10 @@ struct LegalityCase {
     const char* move;
     bool legal;
 };
+
+void PrintTo(const LegalityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChessLegality : public ::testing::TestWithParam<LegalityCase> {};
 
