@@ -2,8 +2,6 @@
 
 #include "ChessTestSupport.h"
 
-#include "chess/engine/MoveRules.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
