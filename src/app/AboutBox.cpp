@@ -7,22 +7,10 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTimer>
 
 namespace velm::app {
-
-namespace {
-QImage picture(const QString& file, QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    QSvgRenderer(file).render(&painter);
-    return image;
-}
-} // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName("AboutBox");
@@ -37,8 +25,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     panel->setGeometry(8, 8, 351, 249);
 
     const QSize bannerSize(204, 61);
-    FadeBanner1 = new ui::FadeBanner(picture(":/pictures/banner-1.svg", bannerSize),
-                                     picture(":/pictures/banner-2.svg", bannerSize), panel);
+    FadeBanner1 = new ui::FadeBanner(QImage(":/pictures/banner-1.png"),
+                                     QImage(":/pictures/banner-2.png"), panel);
     FadeBanner1->setObjectName("FadeBanner1");
     FadeBanner1->move((panel->width() - bannerSize.width()) / 2, 16);
     FadeBanner1->setDissolveRate(152);

@@ -22,7 +22,7 @@ TSplash::TSplash()
     panel->setGeometry(rect());
     auto* picture = new QLabel(panel);
     picture->setObjectName("Image1");
-    picture->setPixmap(QPixmap(":/pictures/splash.svg"));
+    picture->setPixmap(QPixmap(":/pictures/splash.png"));
     picture->setAlignment(Qt::AlignCenter);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -10,8 +10,16 @@ namespace velm::ui {
 
 FadeBanner::FadeBanner(const QImage& first, const QImage& second, QWidget* parent)
     : QWidget(parent) {
-    pictures_[0] = first.convertToFormat(QImage::Format_RGB32);
-    pictures_[1] = second.convertToFormat(QImage::Format_RGB32).scaled(pictures_[0].size());
+    // Transparent parts show the window's colour, as they would on the window itself.
+    auto opaque = [this](const QImage& picture, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(palette().color(QPalette::Window));
+        QPainter painter(&image);
+        painter.drawImage(QRect(QPoint(0, 0), size), picture);
+        return image;
+    };
+    pictures_[0] = opaque(first, first.size());
+    pictures_[1] = opaque(second, first.size());
     canvas_ = pictures_[0];
     setFixedSize(canvas_.size());
     connect(&timer_, &QTimer::timeout, this, &FadeBanner::step);
