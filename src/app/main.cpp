@@ -35,14 +35,18 @@ int main(int argc, char** argv) {
     Tvelmorafrm* main = forms().velmorafrm;
     main->show();
 
-    // The splash leaves when the main window becomes active, or, where no window manager
-    // activates anything, once the event loop has shown the main window.
+    // The splash leaves when another window (the main window) becomes active; where nothing
+    // activates windows (a bare X server), it leaves after two seconds.
     auto finishSplash = [splash] {
         if (splash)
             splash->finish();
     };
-    QObject::connect(&app, &QApplication::focusWindowChanged, splash, finishSplash);
-    QTimer::singleShot(0, splash, finishSplash);
+    QObject::connect(&app, &QApplication::focusWindowChanged, splash,
+                     [splash, finishSplash](QWindow* window) {
+                         if (splash && window != splash->windowHandle())
+                             finishSplash();
+                     });
+    QTimer::singleShot(2000, splash, finishSplash);
 
     // For the start-up benchmark: end as soon as the main window has been shown; what
     // tearing down costs is not part of starting.
