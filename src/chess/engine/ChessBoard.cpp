@@ -6,8 +6,21 @@
 
 namespace velm::chess {
 
-TChessBoard::TChessBoard() {
+TChessBoard::TChessBoard() : host_(queue_.Host()) {
     ResetBoard();
+    engine_ =
+        std::make_unique<TChessThread>(TChessThread::BoardLinks{[this] { return EngineView(); },
+                                                                [this](Square oldSq, Square newSq) {
+                                                                    return ApplyMove(oldSq, newSq);
+                                                                },
+                                                                [this] {
+                                                                    EngineDone();
+                                                                }},
+                                       host_);
+}
+
+TChessBoard::~TChessBoard() {
+    engine_->Terminate();
 }
 
 std::string TChessBoard::Position() const {
@@ -54,12 +67,15 @@ void TChessBoard::SetSearchDepth(int value) {
 }
 
 void TChessBoard::SetThinkingPriority(TThreadPriority value) {
-    // The engine thread, once there is one, takes the new priority at once.
     thinkingPriority_ = value;
+    // A search under way takes the new priority at once.
+    if (engine_) {
+        engine_->SetPriority(value);
+    }
 }
 
 bool TChessBoard::Thinking() const {
-    return false;
+    return engine_ && engine_->ThinkingFlag;
 }
 
 char TChessBoard::PieceAt(Square square) const {
@@ -84,11 +100,77 @@ void TChessBoard::ResetBoard() {
     history_.Clear();
 }
 
+bool TChessBoard::ComputerToMove() const {
+    return (computerPlaysWhite_ && whiteToMove_) || (computerPlaysBlack_ && !whiteToMove_);
+}
+
+TChessThread::BoardState TChessBoard::EngineView() const {
+    TChessThread::BoardState state;
+    state.computerToMove = ComputerToMove();
+    std::copy(board_.begin() + 1, board_.begin() + 1 + SquareCount, state.squares.begin());
+    state.whiteToMove = whiteToMove_;
+    state.castling = castlingAllowed_;
+    state.enPassant = enPassant_;
+    state.searchDepth = searchDepth_;
+    state.priority = thinkingPriority_;
+    return state;
+}
+
 void TChessBoard::StopThinking() {
+    // Before the constructor has made the thread, ResetBoard stops nothing.
+    if (!customEngine_ && engine_ && !gameEndGuard_) {
+        engine_->StopRequested = true;
+        engine_->Wake();
+        while (!engine_->Suspended()) {
+            host_.ProcessMessages();
+        }
+    }
     enginePaused_ = true;
 }
 
 void TChessBoard::StartThinking() {
+    if (!customEngine_) {
+        if (engine_) {
+            engine_->StopRequested = false;
+            // The engine's own pass ending is no reason to look at an unchanged board again.
+            engine_->Resume(!inEngineDone_);
+        }
+        return;
+    }
+    if (!ComputerToMove() || !OnCalculateMove || enginePaused_) {
+        return;
+    }
+    Square oldSq = Square::None;
+    Square newSq = Square::None;
+    OnCalculateMove(*this, oldSq, newSq);
+    if (!enginePaused_ && !ApplyMove(oldSq, newSq) && OnCalculationFailed) {
+        OnCalculationFailed(*this, oldSq, newSq);
+    }
+}
+
+void TChessBoard::EngineDone() {
+    engine_->ThinkingFlag = false;
+    engine_->Suspend();
+    if (!engine_->StopRequested) {
+        inEngineDone_ = true;
+        StartThinking();
+        inEngineDone_ = false;
+    }
+}
+
+void TChessBoard::PollCustomEngine() {
+    if (!enginePaused_ && customEngine_ && ComputerToMove()) {
+        StartThinking();
+    }
+}
+
+void TChessBoard::SetEngineHost(EngineHost host) {
+    host_ = host;
+    engine_->SetHost(std::move(host));
+}
+
+int TChessBoard::ProcessEngineMessages(std::chrono::milliseconds timeout) {
+    return queue_.ProcessPending(timeout);
 }
 
 } // namespace velm::chess

@@ -6,11 +6,15 @@
 #include "chess/engine/BoardPainter.h"
 #include "chess/engine/CastleSet.h"
 #include "chess/engine/ChessEvents.h"
+#include "chess/engine/ChessThread.h"
+#include "chess/engine/EngineHost.h"
+#include "chess/engine/MainThreadQueue.h"
 #include "chess/engine/MoveHistory.h"
 #include "chess/engine/Position.h"
 #include "chess/engine/Square.h"
 #include "chess/engine/ThreadPriority.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +23,8 @@ namespace velm::chess {
 class TChessBoard {
 public:
     TChessBoard();
+    // Ends the engine thread, serving its pending hand-offs, before anything else goes.
+    ~TChessBoard();
     TChessBoard(const TChessBoard&) = delete;
     TChessBoard& operator=(const TChessBoard&) = delete;
 
@@ -96,12 +102,27 @@ public:
     // Once the current position has occurred twice before, no move is legal.
     bool IsThreefoldRepetition() const;
 
-    // --- Seams for the engine thread and the view. ---
+    // --- The engine, and seams for the view. ---
 
-    // Halts the engine; without an engine thread it only pauses the custom engine.
+    // Halts the engine and waits, serving its hand-offs, until it is parked; a custom engine
+    // is only paused. Must not be called from a handler of a move the engine plays, except
+    // OnMate and OnDraw: the engine is waiting for that handler to return.
     void StopThinking();
-    // Lets the engine play if it is the computer's turn; nothing to start without a thread.
+    // Lets the engine play if it is the computer's turn; with a custom engine, asks it.
     void StartThinking();
+    // Run through the host when the engine has finished a pass.
+    void EngineDone();
+    // The custom engine's poll: after each message the view handles and on its 500 ms timer.
+    void PollCustomEngine();
+
+    // How the engine thread reaches this board's thread. Until a view installs its own, the
+    // engine's calls wait in EngineQueue() for ProcessEngineMessages (or StopThinking).
+    void SetEngineHost(EngineHost host);
+    MainThreadQueue& EngineQueue() { return queue_; }
+    // Runs the engine's waiting hand-offs; waits up to the timeout when there are none.
+    int ProcessEngineMessages(std::chrono::milliseconds timeout);
+    TChessThread& EngineThread() { return *engine_; }
+
     bool EnginePaused() const { return enginePaused_; }
     // Set while an OnMate or OnDraw handler runs (and after it until the next move), so the
     // handler may stop the engine that is waiting for it.
@@ -139,6 +160,8 @@ private:
     void PlaceCastlingRook(Square oldSq, Square newSq);
     void DropCastlingRights(Square oldSq);
     bool LacksMatingMaterial() const;
+    bool ComputerToMove() const;
+    TChessThread::BoardState EngineView() const;
 
     BoardArray board_{};
     bool whiteToMove_ = true;
@@ -161,6 +184,12 @@ private:
     Square dragOrigin_ = Square::None;
     Square dragTarget_ = Square::None;
     BoardPainter* painter_ = nullptr;
+
+    MainThreadQueue queue_;
+    EngineHost host_;
+    bool inEngineDone_ = false;
+    // Last, so that it is destroyed first, while everything it may call still exists.
+    std::unique_ptr<TChessThread> engine_;
 };
 
 } // namespace velm::chess

@@ -167,6 +167,8 @@ bool TChessBoard::ApplyMove(Square oldSq, Square newSq) {
         Raise(OnDraw, *this);
     }
     Raise(OnPaint, *this);
+    // An engine waiting for its turn looks again.
+    engine_->Wake();
     return true;
 }
 

@@ -1,0 +1,89 @@
+#pragma once
+// The engine thread of one board. It waits, parked, until the board lets it run; when the
+// computer is to move it reads the board, searches, and hands the move back through the
+// board's thread; then it reports that it is done, and the board parks it or lets it go on.
+//
+// Everything it reads from or gives to the board passes through the host's Synchronize, so
+// board and engine share no unguarded data. When it is not the computer's turn, or the board
+// has refused its move, it waits for a change instead of asking again and again.
+
+#include "chess/engine/CastleSet.h"
+#include "chess/engine/EngineHost.h"
+#include "chess/engine/EngineSearch.h"
+#include "chess/engine/Square.h"
+#include "chess/engine/ThreadPriority.h"
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace velm::chess {
+
+class TChessThread : public engine::EngineSearch {
+public:
+    struct BoardState {
+        bool computerToMove = false;
+        std::array<char, 64> squares{};
+        bool whiteToMove = true;
+        CastleSet castling;
+        Square enPassant = Square::None;
+        int searchDepth = 1;
+        TThreadPriority priority = TThreadPriority::tpNormal;
+    };
+    // Each runs on the board's thread.
+    struct BoardLinks {
+        std::function<BoardState()> ReadBoard;
+        std::function<bool(Square oldSq, Square newSq)> MoveFound;
+        std::function<void()> Done;
+    };
+
+    // Created parked; Resume lets it run.
+    TChessThread(BoardLinks links, EngineHost host);
+    // Stops any search and joins the thread; see Terminate.
+    ~TChessThread();
+    TChessThread(const TChessThread&) = delete;
+    TChessThread& operator=(const TChessThread&) = delete;
+
+    // --- Called on the board's thread. ---
+    // Lets the parked thread run; with wake, a thread waiting for a change looks again.
+    void Resume(bool wake);
+    void Suspend();
+    bool Suspended() const;
+    // The position or the sides may have changed: a waiting thread looks again.
+    void Wake();
+    // Ends the thread for good, serving its pending hand-offs meanwhile, and joins it.
+    void Terminate();
+    // Only while the thread is parked.
+    void SetHost(EngineHost host);
+    void SetPriority(TThreadPriority priority);
+
+    std::atomic<bool> ThinkingFlag{false};
+
+    // The Linux thread id, 0 before the thread has started.
+    long ThreadId() const { return threadId_.load(); }
+
+private:
+    void Run();
+    // Runs the task on the board's thread unless the thread is being terminated.
+    void Synchronize(const std::function<void()>& task);
+
+    BoardLinks links_;
+    EngineHost host_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    bool suspended_ = true;
+    bool terminating_ = false;
+    bool finished_ = false;
+    std::uint64_t wakeCount_ = 0;
+    std::atomic<long> threadId_{0};
+    std::atomic<bool> terminatingFlag_{false};
+
+    std::thread thread_;
+};
+
+} // namespace velm::chess

@@ -1,0 +1,576 @@
+#include "chess/engine/EngineBoard.h"
+
+namespace velm::chess::engine {
+
+namespace {
+
+constexpr int File(int s) {
+    return s & 7;
+}
+constexpr int Step(int s, int offset) {
+    return Mailbox[Mailbox64[s] + offset];
+}
+
+constexpr int CaptureScore(int victim, int mover) {
+    return 1000000 + 10 * victim - mover;
+}
+
+} // namespace
+
+EngineBoard::EngineBoard() {
+    colour.fill(NoColour);
+    piece.fill(NoPiece);
+}
+
+void EngineBoard::LoadPosition(std::string_view squares, bool whiteToMove, CastleSet castling,
+                               Square enPassant) {
+    for (int s = 0; s < 64; ++s) {
+        const char c = s < static_cast<int>(squares.size()) ? squares[s] : ' ';
+        int type = NoPiece;
+        switch (c | 0x20) {
+        case 'p':
+            type = Pawn;
+            break;
+        case 'n':
+            type = Knight;
+            break;
+        case 'b':
+            type = Bishop;
+            break;
+        case 'r':
+            type = Rook;
+            break;
+        case 'q':
+            type = Queen;
+            break;
+        case 'k':
+            type = King;
+            break;
+        default:
+            break;
+        }
+        // A letter that names no piece is an empty square: a coloured square without a type
+        // would be indexed as a piece by the generator.
+        if (type == NoPiece) {
+            colour[s] = NoColour;
+        } else {
+            colour[s] = (c >= 'B' && c <= 'R') ? White : Black;
+        }
+        piece[s] = type;
+    }
+    side = whiteToMove ? White : Black;
+    xside = 1 - side;
+    castle = castling.Bits() & 15;
+    // Only a square a double step can skip; anything else would send the en-passant
+    // victim off the board.
+    const int e = ToIndex(enPassant) - 1;
+    ep = ((e >= 16 && e <= 23) || (e >= 40 && e <= 47)) ? e : -1;
+    ply = 0;
+    firstMove[0] = 0;
+    CountKings();
+}
+
+void EngineBoard::CountKings() {
+    kingCount_ = {0, 0};
+    kingSquare_ = {-1, -1};
+    for (int s = 63; s >= 0; --s) {
+        if (piece[s] == King) {
+            ++kingCount_[colour[s]];
+            kingSquare_[colour[s]] = s;
+        }
+    }
+}
+
+void EngineBoard::Append(EngineMove move, int score) {
+    int& last = lastMove[ply];
+    // Positions typed into the board can hold far more pieces than a game; moves past the
+    // list's end are dropped rather than written outside it.
+    if (last < MoveListSize) {
+        moves[last] = {move, score};
+        ++last;
+    }
+}
+
+void EngineBoard::AddMove(int from, int to, int flags) {
+    if ((flags & PawnMove) != 0 && (side == White ? to <= 7 : to >= 56)) {
+        AddPromotions(from, to, flags);
+        return;
+    }
+    const int score =
+        (flags & Capture) != 0 ? CaptureScore(piece[to], piece[from]) : history[from][to];
+    Append(EngineMove::Make(from, to, 0, flags), score);
+}
+
+void EngineBoard::AddPromotions(int from, int to, int flags) {
+    for (int type = Knight; type <= Queen; ++type) {
+        Append(EngineMove::Make(from, to, type, flags | Promotion), 1000000 + 10 * type);
+    }
+}
+
+void EngineBoard::GeneratePawnMoves(int s, bool capturesOnly) {
+    if (side == White) {
+        // A pawn typed onto its last rank has nowhere to go.
+        if (s < 8) {
+            return;
+        }
+        if (File(s) > 0 && colour[s - 9] == Black) {
+            AddMove(s, s - 9, Capture | PawnMove);
+        }
+        if (File(s) < 7 && colour[s - 7] == Black) {
+            AddMove(s, s - 7, Capture | PawnMove);
+        }
+        if (capturesOnly) {
+            if (s <= 15 && colour[s - 8] == NoColour) {
+                AddMove(s, s - 8, PawnMove);
+            }
+            return;
+        }
+        if (colour[s - 8] == NoColour) {
+            AddMove(s, s - 8, PawnMove);
+            if (s >= 48 && colour[s - 16] == NoColour) {
+                AddMove(s, s - 16, PawnMove | DoubleStep);
+            }
+        }
+    } else {
+        if (s >= 56) {
+            return;
+        }
+        if (File(s) > 0 && colour[s + 7] == White) {
+            AddMove(s, s + 7, Capture | PawnMove);
+        }
+        if (File(s) < 7 && colour[s + 9] == White) {
+            AddMove(s, s + 9, Capture | PawnMove);
+        }
+        if (capturesOnly) {
+            if (s >= 48 && colour[s + 8] == NoColour) {
+                AddMove(s, s + 8, PawnMove);
+            }
+            return;
+        }
+        if (colour[s + 8] == NoColour) {
+            AddMove(s, s + 8, PawnMove);
+            if (s <= 15 && colour[s + 16] == NoColour) {
+                AddMove(s, s + 16, PawnMove | DoubleStep);
+            }
+        }
+    }
+}
+
+void EngineBoard::GenerateEnPassant() {
+    if (ep == -1) {
+        return;
+    }
+    constexpr int flags = Capture | EnPassantCapture | PawnMove;
+    if (side == White) {
+        if (File(ep) > 0 && ep + 7 < 64 && colour[ep + 7] == White && piece[ep + 7] == Pawn) {
+            AddMove(ep + 7, ep, flags);
+        }
+        if (File(ep) < 7 && ep + 9 < 64 && colour[ep + 9] == White && piece[ep + 9] == Pawn) {
+            AddMove(ep + 9, ep, flags);
+        }
+    } else {
+        if (File(ep) > 0 && ep - 9 >= 0 && colour[ep - 9] == Black && piece[ep - 9] == Pawn) {
+            AddMove(ep - 9, ep, flags);
+        }
+        if (File(ep) < 7 && ep - 7 >= 0 && colour[ep - 7] == Black && piece[ep - 7] == Pawn) {
+            AddMove(ep - 7, ep, flags);
+        }
+    }
+}
+
+void EngineBoard::Generate() {
+    lastMove[ply] = firstMove[ply];
+    for (int s = 0; s < 64; ++s) {
+        if (colour[s] != side) {
+            continue;
+        }
+        const int p = piece[s];
+        if (p == Pawn) {
+            GeneratePawnMoves(s, false);
+            continue;
+        }
+        for (int d = 0; d < OffsetCount[p]; ++d) {
+            const int offset = Offsets[p][d];
+            for (int t = Step(s, offset); t != -1; t = Step(t, offset)) {
+                if (colour[t] != NoColour) {
+                    if (colour[t] == xside) {
+                        AddMove(s, t, Capture);
+                    }
+                    break;
+                }
+                AddMove(s, t, 0);
+                if (!Slide[p]) {
+                    break;
+                }
+            }
+        }
+    }
+    if (side == White) {
+        if ((castle & 1) != 0) {
+            AddMove(60, 62, Castling);
+        }
+        if ((castle & 2) != 0) {
+            AddMove(60, 58, Castling);
+        }
+    } else {
+        if ((castle & 4) != 0) {
+            AddMove(4, 6, Castling);
+        }
+        if ((castle & 8) != 0) {
+            AddMove(4, 2, Castling);
+        }
+    }
+    GenerateEnPassant();
+    firstMove[ply + 1] = lastMove[ply];
+}
+
+void EngineBoard::GenerateCaptures() {
+    lastMove[ply] = firstMove[ply];
+    for (int s = 0; s < 64; ++s) {
+        if (colour[s] != side) {
+            continue;
+        }
+        const int p = piece[s];
+        if (p == Pawn) {
+            GeneratePawnMoves(s, true);
+            continue;
+        }
+        for (int d = 0; d < OffsetCount[p]; ++d) {
+            const int offset = Offsets[p][d];
+            for (int t = Step(s, offset); t != -1; t = Step(t, offset)) {
+                if (colour[t] != NoColour) {
+                    if (colour[t] == xside) {
+                        AddMove(s, t, Capture);
+                    }
+                    break;
+                }
+                if (!Slide[p]) {
+                    break;
+                }
+            }
+        }
+    }
+    GenerateEnPassant();
+    firstMove[ply + 1] = lastMove[ply];
+}
+
+int EngineBoard::KingSquare(int c) const {
+    if (kingCount_[c] == 1) {
+        return kingSquare_[c];
+    }
+    for (int s = 0; s < 64; ++s) {
+        if (piece[s] == King && colour[s] == c) {
+            return s;
+        }
+    }
+    return -1;
+}
+
+bool EngineBoard::InCheck(int c) const {
+    const int k = KingSquare(c);
+    return k != -1 && Attacked(k, 1 - c);
+}
+
+bool EngineBoard::Attacked(int square, int by) const {
+    // Looks outward from the square: whatever reaches it along a line reaches it back.
+    const int f = File(square);
+    if (by == White) {
+        if (f < 7 && square + 9 < 64 && colour[square + 9] == White && piece[square + 9] == Pawn) {
+            return true;
+        }
+        if (f > 0 && square + 7 < 64 && colour[square + 7] == White && piece[square + 7] == Pawn) {
+            return true;
+        }
+    } else {
+        if (f < 7 && square - 7 >= 0 && colour[square - 7] == Black && piece[square - 7] == Pawn) {
+            return true;
+        }
+        if (f > 0 && square - 9 >= 0 && colour[square - 9] == Black && piece[square - 9] == Pawn) {
+            return true;
+        }
+    }
+    for (int d = 0; d < 8; ++d) {
+        const int t = Step(square, Offsets[Knight][d]);
+        if (t != -1 && colour[t] == by && piece[t] == Knight) {
+            return true;
+        }
+    }
+    for (int d = 0; d < 8; ++d) {
+        const int offset = Offsets[King][d];
+        // Diagonal steps are odd multiples of 9 or 11 in the mailbox.
+        const bool diagonal = offset == -11 || offset == -9 || offset == 9 || offset == 11;
+        int t = Step(square, offset);
+        if (t == -1) {
+            continue;
+        }
+        if (colour[t] != NoColour) {
+            if (colour[t] == by) {
+                const int p = piece[t];
+                if (p == King || p == Queen || p == (diagonal ? Bishop : Rook)) {
+                    return true;
+                }
+            }
+            continue;
+        }
+        for (t = Step(t, offset); t != -1; t = Step(t, offset)) {
+            if (colour[t] != NoColour) {
+                if (colour[t] == by) {
+                    const int p = piece[t];
+                    if (p == Queen || p == (diagonal ? Bishop : Rook)) {
+                        return true;
+                    }
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+bool EngineBoard::DoMove(EngineMove move) {
+    const int from = move.From();
+    const int to = move.To();
+    const int flags = move.Flags();
+    UndoEntry entry{move, piece[to], castle, ep};
+
+    if ((flags & Castling) != 0) {
+        // Castling comes from the rights alone; without the king on its square it would
+        // "move" an empty square and leave a piece without a type.
+        if (piece[from] != King || colour[from] != side) {
+            return false;
+        }
+        if (InCheck(side)) {
+            return false;
+        }
+        int rookFrom = 0;
+        int rookTo = 0;
+        switch (to) {
+        case 62:
+            if (colour[61] != NoColour || colour[62] != NoColour || Attacked(61, xside) ||
+                Attacked(62, xside)) {
+                return false;
+            }
+            rookFrom = 63;
+            rookTo = 61;
+            break;
+        case 58:
+            if (colour[57] != NoColour || colour[58] != NoColour || colour[59] != NoColour ||
+                Attacked(58, xside) || Attacked(59, xside)) {
+                return false;
+            }
+            rookFrom = 56;
+            rookTo = 59;
+            break;
+        case 6:
+            if (colour[5] != NoColour || colour[6] != NoColour || Attacked(5, xside) ||
+                Attacked(6, xside)) {
+                return false;
+            }
+            rookFrom = 7;
+            rookTo = 5;
+            break;
+        case 2:
+            if (colour[1] != NoColour || colour[2] != NoColour || colour[3] != NoColour ||
+                Attacked(2, xside) || Attacked(3, xside)) {
+                return false;
+            }
+            rookFrom = 0;
+            rookTo = 3;
+            break;
+        default:
+            return false;
+        }
+        // The corner is not required to hold a rook; keep what stood there so that undoing
+        // the move gives back exactly the position it started from.
+        entry.cornerColour = colour[rookFrom];
+        entry.cornerPiece = piece[rookFrom];
+        colour[rookTo] = side;
+        piece[rookTo] = Rook;
+        colour[rookFrom] = NoColour;
+        piece[rookFrom] = NoPiece;
+    }
+
+    undo_[ply] = entry;
+    ++ply;
+    castle &= CastleMask[from] & CastleMask[to];
+    ep = (flags & DoubleStep) != 0 ? (side == White ? to + 8 : to - 8) : -1;
+    if (piece[from] == King) {
+        kingSquare_[side] = to;
+    }
+    colour[to] = side;
+    piece[to] = (flags & Promotion) != 0 ? move.Promote() : piece[from];
+    colour[from] = NoColour;
+    piece[from] = NoPiece;
+    if ((flags & EnPassantCapture) != 0) {
+        const int victim = side == White ? to + 8 : to - 8;
+        colour[victim] = NoColour;
+        piece[victim] = NoPiece;
+    }
+    if (entry.capture == King && --kingCount_[xside] == 1) {
+        CountKings();
+    }
+    side ^= 1;
+    xside ^= 1;
+    if (InCheck(xside)) {
+        UndoMove();
+        return false;
+    }
+    return true;
+}
+
+void EngineBoard::UndoMove() {
+    side ^= 1;
+    xside ^= 1;
+    --ply;
+    const UndoEntry& entry = undo_[ply];
+    castle = entry.castle;
+    ep = entry.ep;
+    const EngineMove move = entry.move;
+    const int from = move.From();
+    const int to = move.To();
+    const int flags = move.Flags();
+    colour[from] = side;
+    piece[from] = (flags & Promotion) != 0 ? Pawn : piece[to];
+    if (piece[from] == King) {
+        kingSquare_[side] = from;
+    }
+    if (entry.capture == King && ++kingCount_[xside] == 1) {
+        kingSquare_[xside] = to;
+    }
+    if (entry.capture == NoPiece) {
+        colour[to] = NoColour;
+        piece[to] = NoPiece;
+    } else {
+        colour[to] = xside;
+        piece[to] = entry.capture;
+    }
+    if ((flags & Castling) != 0) {
+        int rookFrom = 0;
+        int rookTo = 0;
+        switch (to) {
+        case 62:
+            rookFrom = 63;
+            rookTo = 61;
+            break;
+        case 58:
+            rookFrom = 56;
+            rookTo = 59;
+            break;
+        case 6:
+            rookFrom = 7;
+            rookTo = 5;
+            break;
+        default:
+            rookFrom = 0;
+            rookTo = 3;
+            break;
+        }
+        colour[rookFrom] = entry.cornerColour;
+        piece[rookFrom] = entry.cornerPiece;
+        colour[rookTo] = NoColour;
+        piece[rookTo] = NoPiece;
+    }
+    if ((flags & EnPassantCapture) != 0) {
+        const int victim = side == White ? to + 8 : to - 8;
+        colour[victim] = xside;
+        piece[victim] = Pawn;
+    }
+}
+
+void EngineBoard::PrepareKingTables(int c) {
+    const int o = 1 - c;
+    // The tables are written from White's side; Black reads them mirrored.
+    auto at = [c](int s) {
+        return c == White ? s : FlipTable[s];
+    };
+    int material = 0;
+    for (int s = 0; s < 64; ++s) {
+        if (colour[s] == o && piece[s] >= Knight && piece[s] <= Queen) {
+            material += PieceValue[piece[s]];
+        }
+    }
+    if (material > 1400) {
+        for (int s = 0; s < 64; ++s) {
+            pcsq[c][King][s] = KingMiddleTable[at(s)];
+        }
+        const int k = KingSquare(c);
+        if (k != -1 && File(k) >= 5) {
+            for (int s = 0; s < 64; ++s) {
+                pcsq[c][Pawn][s] += KingSideShield[at(s)];
+            }
+        } else if (k != -1 && File(k) <= 2) {
+            for (int s = 0; s < 64; ++s) {
+                pcsq[c][Pawn][s] += QueenSideShield[at(s)];
+            }
+        }
+    } else {
+        for (int s = 0; s < 64; ++s) {
+            pcsq[c][King][s] = KingEndTable[at(s)];
+        }
+    }
+}
+
+void EngineBoard::PrepareTables() {
+    pcsq = {};
+    for (int s = 0; s < 64; ++s) {
+        const int f = FlipTable[s];
+        pcsq[White][Pawn][s] = 100 + PawnTable[s];
+        pcsq[White][Knight][s] = 300 + MinorTable[s];
+        pcsq[White][Bishop][s] = 300 + MinorTable[s];
+        pcsq[White][Rook][s] = 500;
+        pcsq[White][Queen][s] = 900;
+        pcsq[Black][Pawn][s] = 100 + PawnTable[f];
+        pcsq[Black][Knight][s] = 300 + MinorTable[f];
+        pcsq[Black][Bishop][s] = 300 + MinorTable[f];
+        pcsq[Black][Rook][s] = 500;
+        pcsq[Black][Queen][s] = 900;
+    }
+    PrepareKingTables(White);
+    PrepareKingTables(Black);
+}
+
+int EngineBoard::Evaluate() const {
+    int score[2] = {0, 0};
+    // Pawns per file, with an always-empty file beyond each edge.
+    int pawns[2][10] = {};
+    for (int s = 0; s < 64; ++s) {
+        const int c = colour[s];
+        if (c == NoColour) {
+            continue;
+        }
+        score[c] += pcsq[c][piece[s]][s];
+        if (piece[s] == Pawn) {
+            ++pawns[c][File(s) + 1];
+        }
+    }
+    for (int s = 0; s < 64; ++s) {
+        const int c = colour[s];
+        if (c == NoColour) {
+            continue;
+        }
+        const int o = 1 - c;
+        const int f = File(s) + 1;
+        if (piece[s] == Pawn) {
+            if (pawns[c][f] > 1) {
+                score[c] -= 5;
+            }
+            if (pawns[c][f - 1] == 0 && pawns[c][f + 1] == 0) {
+                score[c] -= 20;
+                if (pawns[o][f] == 0) {
+                    score[c] -= 10;
+                }
+            }
+            if (pawns[o][f - 1] == 0 && pawns[o][f] == 0 && pawns[o][f + 1] == 0) {
+                score[c] += 2 * pcsq[c][Pawn][s];
+            }
+        } else if (piece[s] == Rook && pawns[c][f] == 0) {
+            score[c] += 10;
+            if (pawns[o][f] == 0) {
+                score[c] += 5;
+            }
+        }
+    }
+    return score[side] - score[xside];
+}
+
+} // namespace velm::chess::engine

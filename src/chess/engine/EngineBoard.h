@@ -1,0 +1,79 @@
+#pragma once
+// The engine's own position: colour and piece arrays on a 10x12 mailbox, pseudo-legal move
+// generation with ordering scores, make/unmake with the legality test, attack detection, and
+// the piece-square evaluation. Fixed arrays only: nothing allocates while searching.
+
+#include "chess/engine/CastleSet.h"
+#include "chess/engine/EngineMove.h"
+#include "chess/engine/EngineTables.h"
+#include "chess/engine/Square.h"
+
+#include <array>
+#include <string_view>
+
+namespace velm::chess::engine {
+
+inline constexpr int MaxPly = 64;
+inline constexpr int MoveListSize = 4096;
+
+class EngineBoard {
+public:
+    EngineBoard();
+
+    // squares: the board's 64 letters a8..h1; enPassant as the board keeps it (None or 1..64).
+    void LoadPosition(std::string_view squares, bool whiteToMove, CastleSet castling,
+                      Square enPassant);
+
+    void Generate();
+    void GenerateCaptures();
+    bool DoMove(EngineMove move);
+    void UndoMove();
+    bool InCheck(int c) const;
+    bool Attacked(int square, int by) const;
+
+    void PrepareTables();
+    int Evaluate() const;
+
+    // --- State, public for the search and for tests. ---
+    std::array<int, 64> colour{};
+    std::array<int, 64> piece{};
+    int side = White;
+    int xside = Black;
+    int castle = 0;
+    int ep = -1;
+    int ply = 0;
+
+    std::array<ScoredMove, MoveListSize> moves{};
+    std::array<int, MaxPly + 1> firstMove{};
+    std::array<int, MaxPly> lastMove{};
+    std::array<std::array<int, 64>, 64> history{};
+    std::array<std::array<std::array<int, 64>, 6>, 2> pcsq{};
+
+private:
+    struct UndoEntry {
+        EngineMove move;
+        int capture = NoPiece;
+        int castle = 0;
+        int ep = -1;
+        int cornerColour = NoColour; // castling only: what stood on the rook's corner
+        int cornerPiece = NoPiece;
+    };
+
+    void AddMove(int from, int to, int flags);
+    void AddPromotions(int from, int to, int flags);
+    void Append(EngineMove move, int score);
+    void GeneratePawnMoves(int s, bool capturesOnly);
+    void GenerateEnPassant();
+    void PrepareKingTables(int c);
+    int KingSquare(int c) const;
+
+    void CountKings();
+
+    std::array<UndoEntry, MaxPly> undo_{};
+    // Where each side's king stands, kept while the side has exactly one; positions typed
+    // into the board may hold none or several, and then the squares are searched.
+    std::array<int, 2> kingCount_{};
+    std::array<int, 2> kingSquare_{};
+};
+
+} // namespace velm::chess::engine
