@@ -1,0 +1,174 @@
+// The engine thread with a board: it answers moves through ApplyMove, stops and parks when
+// asked, takes its priority at once, lets a custom engine play instead, plays whole games
+// against itself, and rests instead of searching a finished game again and again. Also run
+// under ThreadSanitizer.
+
+#include "ChessTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace velm::chess::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* Middlegame =
+    "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
+
+// Serves the engine's hand-offs, as the window's event loop would, until the condition
+// holds or the time is up.
+bool PumpUntil(TChessBoard& board, const std::function<bool()>& done,
+               std::chrono::milliseconds limit = 20s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        board.ProcessEngineMessages(5ms);
+    }
+    return true;
+}
+
+// How many hand-offs the engine asks for in the given time.
+int HandOffsDuring(TChessBoard& board, std::chrono::milliseconds span) {
+    int count = 0;
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+        count += board.ProcessEngineMessages(5ms);
+    }
+    return count;
+}
+
+TEST(ChessEngineThread, AnswersTheUsersMoveThroughApplyMove) {
+    TChessBoard board;
+    Log log;
+    RecordEvents(board, log);
+    board.SetComputerPlaysBlack(true);
+    ASSERT_TRUE(board.MakeMove(Sq("e2"), Sq("e4")));
+    ASSERT_TRUE(PumpUntil(board, [&] { return board.WhiteToMove(); }));
+    EXPECT_EQ(board.CurrentMove(), 2);
+    // The user's move, then the engine's, each through the board's own rules.
+    int legalMoves = 0;
+    for (const std::string& e : log) {
+        legalMoves += e.rfind("LegalMove", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(legalMoves, 2);
+    // White's turn again: the engine rests.
+    EXPECT_LE(HandOffsDuring(board, 100ms), 2);
+}
+
+TEST(ChessEngineThread, StopThinkingDuringADeepSearchParksItWithoutAMove) {
+    TChessBoard board;
+    LoadFen(board, Middlegame);
+    board.SetSearchDepth(8);
+    const std::string before = board.Position();
+    board.SetComputerPlaysWhite(true);
+    ASSERT_TRUE(PumpUntil(board, [&] { return board.Thinking(); }));
+    board.SetThinkingPriority(TThreadPriority::tpIdle);
+    EXPECT_EQ(sched_getscheduler(static_cast<pid_t>(board.EngineThread().ThreadId())), SCHED_IDLE);
+
+    board.StopThinking();
+    EXPECT_TRUE(board.EngineThread().Suspended());
+    EXPECT_FALSE(board.Thinking());
+    EXPECT_EQ(board.Position(), before);
+    EXPECT_TRUE(board.WhiteToMove());
+    EXPECT_EQ(HandOffsDuring(board, 100ms), 0);
+}
+
+TEST(ChessEngineThread, ABoardDestroyedMidSearchEndsItsThread) {
+    auto board = std::make_unique<TChessBoard>();
+    LoadFen(*board, Middlegame);
+    board->SetSearchDepth(8);
+    board->SetComputerPlaysWhite(true);
+    ASSERT_TRUE(PumpUntil(*board, [&] { return board->Thinking(); }));
+    board.reset();
+}
+
+TEST(ChessEngineThread, PlaysAWholeGameAgainstItself) {
+    TChessBoard board;
+    board.SetSearchDepth(2);
+    bool over = false;
+    int plies = 0;
+    board.OnLegalMove = [&](TChessBoard&, Square, Square) {
+        ++plies;
+    };
+    board.OnMate = [&](TChessBoard&, Square, Square) {
+        over = true;
+    };
+    board.OnStaleMate = [&](TChessBoard&, Square, Square) {
+        over = true;
+    };
+    board.OnDraw = [&](TChessBoard&) {
+        over = true;
+    };
+    board.SetComputerPlaysWhite(true);
+    board.SetComputerPlaysBlack(true);
+    // A refused move or a hang would stop the plies from coming.
+    int seen = -1;
+    while (!over) {
+        ASSERT_NE(plies, seen) << "no move for 20 s after ply " << plies;
+        seen = plies;
+        ASSERT_TRUE(PumpUntil(board, [&] { return plies != seen || over; }));
+    }
+    EXPECT_GT(plies, 4);
+    // The game is over: whatever the engine finds now is refused, and it does not keep
+    // searching the same position.
+    EXPECT_LE(HandOffsDuring(board, 200ms), 6);
+}
+
+TEST(ChessEngineThread, RestsInAFinishedGameUntilSomethingChanges) {
+    TChessBoard board;
+    LoadFen(board, "R5k1/5ppp/8/8/8/8/8/6K1 b - -");
+    board.SetComputerPlaysBlack(true);
+    EXPECT_LE(HandOffsDuring(board, 200ms), 6);
+    EXPECT_FALSE(board.WhiteToMove());
+
+    // A new position where the engine has a move: it plays it.
+    board.StopThinking();
+    board.SetPosition(ParseFen("6k1/5ppp/8/8/8/8/8/R5K1 b - -").position);
+    board.StartThinking();
+    ASSERT_TRUE(PumpUntil(board, [&] { return board.WhiteToMove(); }));
+}
+
+TEST(ChessCustomEngine, IsAskedForTheComputersMovesUntilOneIsPlayed) {
+    TChessBoard board;
+    Log log;
+    RecordEvents(board, log);
+    int asked = 0;
+    std::string answer = "e2e5";
+    board.OnCalculateMove = [&](TChessBoard&, Square& oldSq, Square& newSq) {
+        ++asked;
+        oldSq = Sq(answer.substr(0, 2));
+        newSq = Sq(answer.substr(2, 2));
+    };
+    board.SetCustomEngine(true);
+    board.SetComputerPlaysWhite(true);
+    // The setter paused the engine; only a user's move lifts the pause.
+    board.PollCustomEngine();
+    EXPECT_EQ(asked, 0);
+
+    board.SetWhiteToMove(false);
+    ASSERT_TRUE(board.MakeMove(Sq("e7"), Sq("e5")));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(log.back(), "CalculationFailed e2e5");
+    board.PollCustomEngine();
+    EXPECT_EQ(asked, 2);
+
+    answer = "e2e4";
+    board.PollCustomEngine();
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(board.PieceAt(Sq("e4")), 'P');
+    EXPECT_FALSE(board.WhiteToMove());
+    // Black's turn: nothing to ask.
+    board.PollCustomEngine();
+    EXPECT_EQ(asked, 3);
+}
+
+} // namespace
+} // namespace velm::chess::test
