@@ -1,5 +1,9 @@
 #include "chess/engine/EngineBoard.h"
 
+#include "chess/engine/EngineAttackTables.h"
+
+#include <bit>
+
 namespace velm::chess::engine {
 
 namespace {
@@ -13,6 +17,18 @@ constexpr int Step(int s, int offset) {
 
 constexpr int CaptureScore(int victim, int mover) {
     return 1000000 + 10 * victim - mover;
+}
+
+constexpr std::uint64_t Bit(int s) {
+    return std::uint64_t{1} << s;
+}
+
+// Calls f(square) for each set bit, lowest square first.
+template <class F> void ForEachSquare(std::uint64_t bits, F f) {
+    while (bits != 0) {
+        f(std::countr_zero(bits));
+        bits &= bits - 1;
+    }
 }
 
 } // namespace
@@ -67,7 +83,43 @@ void EngineBoard::LoadPosition(std::string_view squares, bool whiteToMove, Castl
     ep = ((e >= 16 && e <= 23) || (e >= 40 && e <= 47)) ? e : -1;
     ply = 0;
     firstMove[0] = 0;
+    Recount();
+}
+
+void EngineBoard::Recount() {
+    occupied_ = {0, 0};
+    pieces_ = {};
+    material_ = {0, 0};
+    for (int s = 0; s < 64; ++s) {
+        const int c = colour[s];
+        if (c == NoColour) {
+            continue;
+        }
+        occupied_[c] |= Bit(s);
+        pieces_[c][piece[s]] |= Bit(s);
+        material_[c] += pcsq[c][piece[s]][s];
+    }
     CountKings();
+}
+
+inline void EngineBoard::Put(int s, int c, int p) {
+    colour[s] = c;
+    piece[s] = p;
+    occupied_[c] |= Bit(s);
+    pieces_[c][p] |= Bit(s);
+    material_[c] += pcsq[c][p][s];
+}
+
+inline void EngineBoard::Remove(int s) {
+    const int c = colour[s];
+    if (c == NoColour) {
+        return;
+    }
+    occupied_[c] &= ~Bit(s);
+    pieces_[c][piece[s]] &= ~Bit(s);
+    material_[c] -= pcsq[c][piece[s]][s];
+    colour[s] = NoColour;
+    piece[s] = NoPiece;
 }
 
 void EngineBoard::CountKings() {
@@ -180,14 +232,11 @@ void EngineBoard::GenerateEnPassant() {
 
 void EngineBoard::Generate() {
     lastMove[ply] = firstMove[ply];
-    for (int s = 0; s < 64; ++s) {
-        if (colour[s] != side) {
-            continue;
-        }
+    ForEachSquare(occupied_[side], [this](int s) {
         const int p = piece[s];
         if (p == Pawn) {
             GeneratePawnMoves(s, false);
-            continue;
+            return;
         }
         for (int d = 0; d < OffsetCount[p]; ++d) {
             const int offset = Offsets[p][d];
@@ -204,7 +253,7 @@ void EngineBoard::Generate() {
                 }
             }
         }
-    }
+    });
     if (side == White) {
         if ((castle & 1) != 0) {
             AddMove(60, 62, Castling);
@@ -224,32 +273,41 @@ void EngineBoard::Generate() {
     firstMove[ply + 1] = lastMove[ply];
 }
 
-void EngineBoard::GenerateCaptures() {
-    lastMove[ply] = firstMove[ply];
-    for (int s = 0; s < 64; ++s) {
-        if (colour[s] != side) {
+void EngineBoard::AddSlidingCaptures(int s, int p) {
+    // The first piece along each line, in the piece's direction order.
+    const std::uint64_t occupied = occupied_[White] | occupied_[Black];
+    for (int d = 0; d < OffsetCount[p]; ++d) {
+        const int ray = RayIndex(Offsets[p][d]);
+        const std::uint64_t blockers = Rays[ray][s] & occupied;
+        if (blockers == 0) {
             continue;
         }
+        const int t = RunsUp(ray) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        if (colour[t] == xside) {
+            AddMove(s, t, Capture);
+        }
+    }
+}
+
+void EngineBoard::GenerateCaptures() {
+    lastMove[ply] = firstMove[ply];
+    ForEachSquare(occupied_[side], [this](int s) {
         const int p = piece[s];
         if (p == Pawn) {
             GeneratePawnMoves(s, true);
-            continue;
+            return;
+        }
+        if (Slide[p]) {
+            AddSlidingCaptures(s, p);
+            return;
         }
         for (int d = 0; d < OffsetCount[p]; ++d) {
-            const int offset = Offsets[p][d];
-            for (int t = Step(s, offset); t != -1; t = Step(t, offset)) {
-                if (colour[t] != NoColour) {
-                    if (colour[t] == xside) {
-                        AddMove(s, t, Capture);
-                    }
-                    break;
-                }
-                if (!Slide[p]) {
-                    break;
-                }
+            const int t = Step(s, Offsets[p][d]);
+            if (t != -1 && colour[t] == xside) {
+                AddMove(s, t, Capture);
             }
         }
-    }
+    });
     GenerateEnPassant();
     firstMove[ply + 1] = lastMove[ply];
 }
@@ -273,59 +331,52 @@ bool EngineBoard::InCheck(int c) const {
 
 bool EngineBoard::Attacked(int square, int by) const {
     // Looks outward from the square: whatever reaches it along a line reaches it back.
-    const int f = File(square);
-    if (by == White) {
-        if (f < 7 && square + 9 < 64 && colour[square + 9] == White && piece[square + 9] == Pawn) {
-            return true;
-        }
-        if (f > 0 && square + 7 < 64 && colour[square + 7] == White && piece[square + 7] == Pawn) {
-            return true;
-        }
-    } else {
-        if (f < 7 && square - 7 >= 0 && colour[square - 7] == Black && piece[square - 7] == Pawn) {
-            return true;
-        }
-        if (f > 0 && square - 9 >= 0 && colour[square - 9] == Black && piece[square - 9] == Pawn) {
-            return true;
-        }
+    const auto& own = pieces_[by];
+    if ((PawnAttackers[by][square] & own[Pawn]) != 0 || (KnightSteps[square] & own[Knight]) != 0 ||
+        (KingSteps[square] & own[King]) != 0) {
+        return true;
     }
-    for (int d = 0; d < 8; ++d) {
-        const int t = Step(square, Offsets[Knight][d]);
-        if (t != -1 && colour[t] == by && piece[t] == Knight) {
-            return true;
-        }
-    }
-    for (int d = 0; d < 8; ++d) {
-        const int offset = Offsets[King][d];
-        // Diagonal steps are odd multiples of 9 or 11 in the mailbox.
-        const bool diagonal = offset == -11 || offset == -9 || offset == 9 || offset == 11;
-        int t = Step(square, offset);
-        if (t == -1) {
+    const std::uint64_t diagonal = own[Bishop] | own[Queen];
+    const std::uint64_t straight = own[Rook] | own[Queen];
+    const std::uint64_t occupied = occupied_[White] | occupied_[Black];
+    for (int ray = 0; ray < 8; ++ray) {
+        const std::uint64_t sliders = IsDiagonal(ray) ? diagonal : straight;
+        const std::uint64_t line = Rays[ray][square];
+        if ((line & sliders) == 0) {
             continue;
         }
-        if (colour[t] != NoColour) {
-            if (colour[t] == by) {
-                const int p = piece[t];
-                if (p == King || p == Queen || p == (diagonal ? Bishop : Rook)) {
-                    return true;
-                }
-            }
-            continue;
-        }
-        for (t = Step(t, offset); t != -1; t = Step(t, offset)) {
-            if (colour[t] != NoColour) {
-                if (colour[t] == by) {
-                    const int p = piece[t];
-                    if (p == Queen || p == (diagonal ? Bishop : Rook)) {
-                        return true;
-                    }
-                }
-                break;
-            }
+        const std::uint64_t blockers = line & occupied;
+        const int first =
+            RunsUp(ray) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
+        if ((sliders & Bit(first)) != 0) {
+            return true;
         }
     }
     return false;
 }
+
+namespace {
+
+// The rook's corner and its square beside the king, by the king's destination.
+struct CastlingRook {
+    int from;
+    int to;
+};
+
+constexpr CastlingRook RookOf(int kingTo) {
+    switch (kingTo) {
+    case 62:
+        return {63, 61};
+    case 58:
+        return {56, 59};
+    case 6:
+        return {7, 5};
+    default:
+        return {0, 3};
+    }
+}
+
+} // namespace
 
 bool EngineBoard::DoMove(EngineMove move) {
     const int from = move.From();
@@ -342,69 +393,52 @@ bool EngineBoard::DoMove(EngineMove move) {
         if (InCheck(side)) {
             return false;
         }
-        int rookFrom = 0;
-        int rookTo = 0;
+        bool free = false;
         switch (to) {
         case 62:
-            if (colour[61] != NoColour || colour[62] != NoColour || Attacked(61, xside) ||
-                Attacked(62, xside)) {
-                return false;
-            }
-            rookFrom = 63;
-            rookTo = 61;
+            free = colour[61] == NoColour && colour[62] == NoColour && !Attacked(61, xside) &&
+                   !Attacked(62, xside);
             break;
         case 58:
-            if (colour[57] != NoColour || colour[58] != NoColour || colour[59] != NoColour ||
-                Attacked(58, xside) || Attacked(59, xside)) {
-                return false;
-            }
-            rookFrom = 56;
-            rookTo = 59;
+            free = colour[57] == NoColour && colour[58] == NoColour && colour[59] == NoColour &&
+                   !Attacked(58, xside) && !Attacked(59, xside);
             break;
         case 6:
-            if (colour[5] != NoColour || colour[6] != NoColour || Attacked(5, xside) ||
-                Attacked(6, xside)) {
-                return false;
-            }
-            rookFrom = 7;
-            rookTo = 5;
+            free = colour[5] == NoColour && colour[6] == NoColour && !Attacked(5, xside) &&
+                   !Attacked(6, xside);
             break;
         case 2:
-            if (colour[1] != NoColour || colour[2] != NoColour || colour[3] != NoColour ||
-                Attacked(2, xside) || Attacked(3, xside)) {
-                return false;
-            }
-            rookFrom = 0;
-            rookTo = 3;
+            free = colour[1] == NoColour && colour[2] == NoColour && colour[3] == NoColour &&
+                   !Attacked(2, xside) && !Attacked(3, xside);
             break;
         default:
+            break;
+        }
+        if (!free) {
             return false;
         }
         // The corner is not required to hold a rook; keep what stood there so that undoing
         // the move gives back exactly the position it started from.
-        entry.cornerColour = colour[rookFrom];
-        entry.cornerPiece = piece[rookFrom];
-        colour[rookTo] = side;
-        piece[rookTo] = Rook;
-        colour[rookFrom] = NoColour;
-        piece[rookFrom] = NoPiece;
+        const CastlingRook rook = RookOf(to);
+        entry.cornerColour = colour[rook.from];
+        entry.cornerPiece = piece[rook.from];
+        Remove(rook.from);
+        Put(rook.to, side, Rook);
     }
 
     undo_[ply] = entry;
     ++ply;
     castle &= CastleMask[from] & CastleMask[to];
     ep = (flags & DoubleStep) != 0 ? (side == White ? to + 8 : to - 8) : -1;
-    if (piece[from] == King) {
+    const int mover = piece[from];
+    if (mover == King) {
         kingSquare_[side] = to;
     }
-    colour[to] = side;
-    piece[to] = (flags & Promotion) != 0 ? move.Promote() : piece[from];
-    colour[from] = NoColour;
-    piece[from] = NoPiece;
+    Remove(to);
+    Remove(from);
+    Put(to, side, (flags & Promotion) != 0 ? move.Promote() : mover);
     if ((flags & EnPassantCapture) != 0) {
-        const int victim = side == White ? to + 8 : to - 8;
-        colour[victim] = NoColour;
-        piece[victim] = NoPiece;
+        Remove(side == White ? to + 8 : to - 8);
     }
     if (entry.capture == King && --kingCount_[xside] == 1) {
         CountKings();
@@ -429,51 +463,27 @@ void EngineBoard::UndoMove() {
     const int from = move.From();
     const int to = move.To();
     const int flags = move.Flags();
-    colour[from] = side;
-    piece[from] = (flags & Promotion) != 0 ? Pawn : piece[to];
-    if (piece[from] == King) {
+    const int mover = (flags & Promotion) != 0 ? Pawn : piece[to];
+    Remove(to);
+    Put(from, side, mover);
+    if (mover == King) {
         kingSquare_[side] = from;
     }
-    if (entry.capture == King && ++kingCount_[xside] == 1) {
-        kingSquare_[xside] = to;
-    }
-    if (entry.capture == NoPiece) {
-        colour[to] = NoColour;
-        piece[to] = NoPiece;
-    } else {
-        colour[to] = xside;
-        piece[to] = entry.capture;
+    if (entry.capture != NoPiece) {
+        Put(to, xside, entry.capture);
+        if (entry.capture == King && ++kingCount_[xside] == 1) {
+            kingSquare_[xside] = to;
+        }
     }
     if ((flags & Castling) != 0) {
-        int rookFrom = 0;
-        int rookTo = 0;
-        switch (to) {
-        case 62:
-            rookFrom = 63;
-            rookTo = 61;
-            break;
-        case 58:
-            rookFrom = 56;
-            rookTo = 59;
-            break;
-        case 6:
-            rookFrom = 7;
-            rookTo = 5;
-            break;
-        default:
-            rookFrom = 0;
-            rookTo = 3;
-            break;
+        const CastlingRook rook = RookOf(to);
+        Remove(rook.to);
+        if (entry.cornerColour != NoColour) {
+            Put(rook.from, entry.cornerColour, entry.cornerPiece);
         }
-        colour[rookFrom] = entry.cornerColour;
-        piece[rookFrom] = entry.cornerPiece;
-        colour[rookTo] = NoColour;
-        piece[rookTo] = NoPiece;
     }
     if ((flags & EnPassantCapture) != 0) {
-        const int victim = side == White ? to + 8 : to - 8;
-        colour[victim] = xside;
-        piece[victim] = Pawn;
+        Put(side == White ? to + 8 : to - 8, xside, Pawn);
     }
 }
 
@@ -527,30 +537,20 @@ void EngineBoard::PrepareTables() {
     }
     PrepareKingTables(White);
     PrepareKingTables(Black);
+    Recount();
 }
 
 int EngineBoard::Evaluate() const {
-    int score[2] = {0, 0};
+    int score[2] = {material_[White], material_[Black]};
     // Pawns per file, with an always-empty file beyond each edge.
     int pawns[2][10] = {};
-    for (int s = 0; s < 64; ++s) {
-        const int c = colour[s];
-        if (c == NoColour) {
-            continue;
-        }
-        score[c] += pcsq[c][piece[s]][s];
-        if (piece[s] == Pawn) {
-            ++pawns[c][File(s) + 1];
-        }
+    for (int c = White; c <= Black; ++c) {
+        ForEachSquare(pieces_[c][Pawn], [&](int s) { ++pawns[c][File(s) + 1]; });
     }
-    for (int s = 0; s < 64; ++s) {
-        const int c = colour[s];
-        if (c == NoColour) {
-            continue;
-        }
+    for (int c = White; c <= Black; ++c) {
         const int o = 1 - c;
-        const int f = File(s) + 1;
-        if (piece[s] == Pawn) {
+        ForEachSquare(pieces_[c][Pawn], [&](int s) {
+            const int f = File(s) + 1;
             if (pawns[c][f] > 1) {
                 score[c] -= 5;
             }
@@ -563,12 +563,16 @@ int EngineBoard::Evaluate() const {
             if (pawns[o][f - 1] == 0 && pawns[o][f] == 0 && pawns[o][f + 1] == 0) {
                 score[c] += 2 * pcsq[c][Pawn][s];
             }
-        } else if (piece[s] == Rook && pawns[c][f] == 0) {
-            score[c] += 10;
-            if (pawns[o][f] == 0) {
-                score[c] += 5;
+        });
+        ForEachSquare(pieces_[c][Rook], [&](int s) {
+            const int f = File(s) + 1;
+            if (pawns[c][f] == 0) {
+                score[c] += 10;
+                if (pawns[o][f] == 0) {
+                    score[c] += 5;
+                }
             }
-        }
+        });
     }
     return score[side] - score[xside];
 }

@@ -9,6 +9,7 @@
 #include "chess/engine/Square.h"
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace velm::chess::engine {
@@ -34,7 +35,8 @@ public:
     void PrepareTables();
     int Evaluate() const;
 
-    // --- State, public for the search and for tests. ---
+    // --- State, public for the search and for tests to read; only the operations above
+    // change it, since the bitboards and sums below follow every change. ---
     std::array<int, 64> colour{};
     std::array<int, 64> piece{};
     int side = White;
@@ -64,16 +66,27 @@ private:
     void Append(EngineMove move, int score);
     void GeneratePawnMoves(int s, bool capturesOnly);
     void GenerateEnPassant();
+    void AddSlidingCaptures(int s, int p);
     void PrepareKingTables(int c);
     int KingSquare(int c) const;
 
     void CountKings();
+    // Rebuilds the bitboards, piece-square sums and king squares from the arrays.
+    void Recount();
+    void Put(int s, int c, int p);
+    void Remove(int s);
 
     std::array<UndoEntry, MaxPly> undo_{};
     // Where each side's king stands, kept while the side has exactly one; positions typed
     // into the board may hold none or several, and then the squares are searched.
     std::array<int, 2> kingCount_{};
     std::array<int, 2> kingSquare_{};
+    // Per colour: the squares of its pieces, and of its pieces of each type (bit s is engine
+    // square s), and the sum of pcsq over its pieces. Generation walks the first in square
+    // order; attack tests and evaluation read the others instead of visiting the squares.
+    std::array<std::uint64_t, 2> occupied_{};
+    std::array<std::array<std::uint64_t, 6>, 2> pieces_{};
+    std::array<int, 2> material_{};
 };
 
 } // namespace velm::chess::engine

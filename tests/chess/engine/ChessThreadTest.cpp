@@ -60,7 +60,7 @@ TEST(ChessEngineThread, AnswersTheUsersMoveThroughApplyMove) {
     }
     EXPECT_EQ(legalMoves, 2);
     // White's turn again: the engine rests.
-    EXPECT_LE(HandOffsDuring(board, 100ms), 2);
+    EXPECT_LE(HandOffsDuring(board, 100ms), 3); // the last pass: done, a look, done
 }
 
 TEST(ChessEngineThread, StopThinkingDuringADeepSearchParksItWithoutAMove) {

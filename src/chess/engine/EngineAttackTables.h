@@ -1,0 +1,94 @@
+#pragma once
+// Square sets derived from the mailbox tables, so that attack tests and capture lines can
+// be answered a whole line at a time. Bit s is engine square s.
+
+#include "chess/engine/EngineTables.h"
+
+#include <array>
+#include <cstdint>
+
+namespace velm::chess::engine {
+
+using SquareSets = std::array<std::uint64_t, 64>;
+
+namespace detail {
+
+constexpr int Step(int s, int offset) {
+    return Mailbox[Mailbox64[s] + offset];
+}
+
+constexpr SquareSets StepSets(int type) {
+    SquareSets sets{};
+    for (int s = 0; s < 64; ++s) {
+        for (int d = 0; d < OffsetCount[type]; ++d) {
+            const int t = Step(s, Offsets[type][d]);
+            if (t != -1) {
+                sets[s] |= std::uint64_t{1} << t;
+            }
+        }
+    }
+    return sets;
+}
+
+// The squares a pawn of colour c must stand on to attack each square.
+constexpr std::array<SquareSets, 2> MakePawnAttackers() {
+    std::array<SquareSets, 2> sets{};
+    for (int s = 0; s < 64; ++s) {
+        const int f = s % 8;
+        if (f > 0 && s - 9 >= 0) {
+            sets[White][s - 9] |= std::uint64_t{1} << s;
+        }
+        if (f < 7 && s - 7 >= 0) {
+            sets[White][s - 7] |= std::uint64_t{1} << s;
+        }
+        if (f > 0 && s + 7 < 64) {
+            sets[Black][s + 7] |= std::uint64_t{1} << s;
+        }
+        if (f < 7 && s + 9 < 64) {
+            sets[Black][s + 9] |= std::uint64_t{1} << s;
+        }
+    }
+    return sets;
+}
+
+// Rays[d][s]: the squares from s outward along the king's direction d, s excluded.
+constexpr std::array<SquareSets, 8> MakeRays() {
+    std::array<SquareSets, 8> rays{};
+    for (int d = 0; d < 8; ++d) {
+        for (int s = 0; s < 64; ++s) {
+            for (int t = Step(s, Offsets[King][d]); t != -1; t = Step(t, Offsets[King][d])) {
+                rays[d][s] |= std::uint64_t{1} << t;
+            }
+        }
+    }
+    return rays;
+}
+
+} // namespace detail
+
+inline constexpr SquareSets KnightSteps = detail::StepSets(Knight);
+inline constexpr SquareSets KingSteps = detail::StepSets(King);
+inline constexpr std::array<SquareSets, 2> PawnAttackers = detail::MakePawnAttackers();
+inline constexpr std::array<SquareSets, 8> Rays = detail::MakeRays();
+
+// The index into Rays of a mailbox offset along a line, -1 for a knight's offset.
+constexpr int RayIndex(int offset) {
+    for (int d = 0; d < 8; ++d) {
+        if (Offsets[King][d] == offset) {
+            return d;
+        }
+    }
+    return -1;
+}
+
+constexpr bool IsDiagonal(int ray) {
+    const int offset = Offsets[King][ray];
+    return offset == -11 || offset == -9 || offset == 9 || offset == 11;
+}
+
+// Lines towards higher squares meet their first piece at the lowest set bit.
+constexpr bool RunsUp(int ray) {
+    return Offsets[King][ray] > 0;
+}
+
+} // namespace velm::chess::engine
