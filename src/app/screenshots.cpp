@@ -5,6 +5,8 @@
 #include "app/Splash.h"
 #include "app/VelmApplication.h"
 #include "platform/Registry.h"
+#include "tools/calculators/CalcDialogForm.h"
+#include "tools/calculators/SimpleCalcForm.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -47,6 +49,11 @@ int main(int argc, char** argv) {
     delete splash;
     for (QWidget* window : velm::app::formsInCreationOrder())
         ok = save(window) && ok;
+    // The calculators' windows exist only while their components run them.
+    velm::tools::TCalcDialogForm calcDialog;
+    ok = save(&calcDialog) && ok;
+    velm::tools::TSimpleCalcForm simpleCalc;
+    ok = save(&simpleCalc) && ok;
     velm::app::destroyForms();
     return ok ? 0 : 1;
 }

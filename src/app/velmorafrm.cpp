@@ -6,6 +6,8 @@
 #include "app/PendingForms.h"
 #include "app/Version.h"
 #include "platform/ShellOpen.h"
+#include "tools/calculators/CalcDialog.h"
+#include "tools/calculators/SimpleCalcDialog.h"
 #include "ui/ClockPanel.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"
@@ -65,6 +67,10 @@ Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(250);
     connect(Timer2, &QTimer::timeout, this, &Tvelmorafrm::Timer2Timer);
+    CalcDialog1 = new tools::TCalcDialog(this);
+    CalcDialog1->setObjectName("CalcDialog1");
+    SimpleCalcDialog1 = new tools::TSimpleCalcDialog(this);
+    SimpleCalcDialog1->setObjectName("SimpleCalcDialog1");
 
     // The client area keeps its size; the menu bar comes on top of it.
     setFixedSize(kClientSize.width(), kClientSize.height() + MainMenu1->sizeHint().height());
@@ -369,9 +375,11 @@ void Tvelmorafrm::ToolbarButton5Click() {
     forms().UsrFrmMain->exec();
 }
 
-// Commands whose tools are still to come; their controls are bound already.
 void Tvelmorafrm::ToolbarButton4Click() {
+    CalcDialog1->Execute();
 }
+
+// Commands whose tools are still to come; their controls are bound already.
 void Tvelmorafrm::Clock1Alarm() {
 }
 void Tvelmorafrm::Ud1Click() {

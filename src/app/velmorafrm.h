@@ -28,6 +28,11 @@ class LinkLabel;
 class TClockPanel;
 } // namespace velm::ui
 
+namespace velm::tools {
+class TCalcDialog;
+class TSimpleCalcDialog;
+} // namespace velm::tools
+
 namespace velm::app {
 
 class Tvelmorafrm : public QMainWindow {
@@ -83,6 +88,8 @@ public:
     TZuradiAppPath ZuradiAppPath1;
     TAMReg AMReg1;
     TShortcuts Shortcuts1;
+    tools::TCalcDialog* CalcDialog1;
+    tools::TSimpleCalcDialog* SimpleCalcDialog1;
 
 public slots:
     void FormCreate();
