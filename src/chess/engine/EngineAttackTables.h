@@ -81,6 +81,18 @@ constexpr int RayIndex(int offset) {
     return -1;
 }
 
+// PieceRays[type][d]: the ray of the piece's d-th direction.
+constexpr std::array<std::array<int, 8>, 6> MakePieceRays() {
+    std::array<std::array<int, 8>, 6> rays{};
+    for (int type = 0; type < 6; ++type) {
+        for (int d = 0; d < 8; ++d) {
+            rays[type][d] = RayIndex(Offsets[type][d]);
+        }
+    }
+    return rays;
+}
+inline constexpr std::array<std::array<int, 8>, 6> PieceRays = MakePieceRays();
+
 constexpr bool IsDiagonal(int ray) {
     const int offset = Offsets[King][ray];
     return offset == -11 || offset == -9 || offset == 9 || offset == 11;

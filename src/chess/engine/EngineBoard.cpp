@@ -277,7 +277,7 @@ void EngineBoard::AddSlidingCaptures(int s, int p) {
     // The first piece along each line, in the piece's direction order.
     const std::uint64_t occupied = occupied_[White] | occupied_[Black];
     for (int d = 0; d < OffsetCount[p]; ++d) {
-        const int ray = RayIndex(Offsets[p][d]);
+        const int ray = PieceRays[p][d];
         const std::uint64_t blockers = Rays[ray][s] & occupied;
         if (blockers == 0) {
             continue;
@@ -538,37 +538,66 @@ void EngineBoard::PrepareTables() {
     PrepareKingTables(White);
     PrepareKingTables(Black);
     Recount();
+    // The passed-pawn terms read the tables just rebuilt.
+    pawnCache_.fill(PawnStructure{});
 }
 
-int EngineBoard::Evaluate() const {
-    int score[2] = {material_[White], material_[Black]};
+EngineBoard::PawnStructure EngineBoard::ComputePawnTerms() const {
+    PawnStructure terms;
+    terms.white = pieces_[White][Pawn];
+    terms.black = pieces_[Black][Pawn];
     // Pawns per file, with an always-empty file beyond each edge.
     int pawns[2][10] = {};
     for (int c = White; c <= Black; ++c) {
-        ForEachSquare(pieces_[c][Pawn], [&](int s) { ++pawns[c][File(s) + 1]; });
+        ForEachSquare(pieces_[c][Pawn], [&](int s) {
+            ++pawns[c][File(s) + 1];
+            terms.files[c] |= 1u << File(s);
+        });
     }
     for (int c = White; c <= Black; ++c) {
         const int o = 1 - c;
         ForEachSquare(pieces_[c][Pawn], [&](int s) {
             const int f = File(s) + 1;
             if (pawns[c][f] > 1) {
-                score[c] -= 5;
+                terms.score[c] -= 5;
             }
             if (pawns[c][f - 1] == 0 && pawns[c][f + 1] == 0) {
-                score[c] -= 20;
+                terms.score[c] -= 20;
                 if (pawns[o][f] == 0) {
-                    score[c] -= 10;
+                    terms.score[c] -= 10;
                 }
             }
             if (pawns[o][f - 1] == 0 && pawns[o][f] == 0 && pawns[o][f + 1] == 0) {
-                score[c] += 2 * pcsq[c][Pawn][s];
+                terms.score[c] += 2 * pcsq[c][Pawn][s];
             }
         });
+    }
+    return terms;
+}
+
+const EngineBoard::PawnStructure& EngineBoard::PawnTerms() const {
+    const std::uint64_t white = pieces_[White][Pawn];
+    const std::uint64_t black = pieces_[Black][Pawn];
+    const std::uint64_t hash = (white * 0x9E3779B97F4A7C15u) ^ (black * 0xC2B2AE3D27D4EB4Fu);
+    PawnStructure& entry = pawnCache_[hash >> (64 - 14)];
+    if (entry.white != white || entry.black != black) {
+        entry = ComputePawnTerms();
+    }
+    return entry;
+}
+
+int EngineBoard::Evaluate() const {
+    const PawnStructure& pawnTerms = PawnTerms();
+    int score[2] = {material_[White] + pawnTerms.score[White],
+                    material_[Black] + pawnTerms.score[Black]};
+    for (int c = White; c <= Black; ++c) {
+        const unsigned own = pawnTerms.files[c];
+        const unsigned other = pawnTerms.files[1 - c];
         ForEachSquare(pieces_[c][Rook], [&](int s) {
-            const int f = File(s) + 1;
-            if (pawns[c][f] == 0) {
+            const unsigned file = 1u << File(s);
+            if ((own & file) == 0) {
                 score[c] += 10;
-                if (pawns[o][f] == 0) {
+                if ((other & file) == 0) {
                     score[c] += 5;
                 }
             }

@@ -67,6 +67,17 @@ private:
     void GeneratePawnMoves(int s, bool capturesOnly);
     void GenerateEnPassant();
     void AddSlidingCaptures(int s, int p);
+
+    // The pawn-structure terms of both sides: they depend on the pawns alone (and the tables,
+    // fixed for a search), so they are kept per pawn placement.
+    struct PawnStructure {
+        std::uint64_t white = ~std::uint64_t{0};
+        std::uint64_t black = ~std::uint64_t{0};
+        std::array<int, 2> score{};
+        std::array<unsigned, 2> files{}; // bit f: the colour has a pawn on file f
+    };
+    const PawnStructure& PawnTerms() const;
+    PawnStructure ComputePawnTerms() const;
     void PrepareKingTables(int c);
     int KingSquare(int c) const;
 
@@ -87,6 +98,8 @@ private:
     std::array<std::uint64_t, 2> occupied_{};
     std::array<std::array<std::uint64_t, 6>, 2> pieces_{};
     std::array<int, 2> material_{};
+    // No placement has pawns on every square, so the initial keys never match.
+    mutable std::array<PawnStructure, 1 << 14> pawnCache_{};
 };
 
 } // namespace velm::chess::engine
