@@ -27,8 +27,11 @@ TMask::TMask(std::string_view mask) {
     // `completedAt` is the 1-based position of the character that completes the state.
     auto add = [&](State state, std::size_t completedAt) {
         state.skipTo = pendingSkip;
-        if (pendingSkip && ++skipStates > kMaxSkipStates)
-            throw EInvalidMask(std::string(mask), static_cast<int>(completedAt));
+        if (pendingSkip) {
+            if (++skipStates > kMaxSkipStates)
+                throw EInvalidMask(std::string(mask), static_cast<int>(completedAt));
+            state.skipOrdinal = static_cast<std::uint8_t>(skipStates - 1);
+        }
         pendingSkip = false;
         states_.push_back(state);
     };
@@ -87,9 +90,25 @@ TMask::TMask(std::string_view mask) {
 
 // One entry per skip-to state at most: a retry from state k only pushes states k and later
 // on top of entries for earlier states.
+//
+// Trying every resume point is exponential in the number of "*" (a 30-star mask against a long
+// name would take minutes), so resume points already tried are remembered: by the time a point
+// comes off the stack again, everything it led to has failed.
 struct TMask::ResumeStack {
+    static constexpr std::size_t kRememberedPositions = 256; // names are at most 255 bytes
     std::array<std::pair<std::size_t, std::size_t>, kMaxSkipStates> points;
     std::size_t count = 0;
+    std::bitset<kRememberedPositions * kMaxSkipStates> tried;
+
+    // Whether the point was tried before; marks it tried.
+    bool triedBefore(std::size_t position, std::size_t skipOrdinal) {
+        if (position >= kRememberedPositions)
+            return false;
+        const std::size_t bit = position * kMaxSkipStates + skipOrdinal;
+        const bool before = tried.test(bit);
+        tried.set(bit);
+        return before;
+    }
 };
 
 bool TMask::accepts(const State& state, std::string_view name, std::size_t at) {
@@ -130,9 +149,11 @@ bool TMask::Matches(std::string_view name) const {
     std::size_t position = 0;
     std::size_t state = 0;
     while (!tryFrom(name, position, state, stack)) {
-        if (stack.count == 0)
-            return false;
-        std::tie(position, state) = stack.points[--stack.count];
+        do {
+            if (stack.count == 0)
+                return false;
+            std::tie(position, state) = stack.points[--stack.count];
+        } while (stack.triedBefore(position, states_[state].skipOrdinal));
     }
     return true;
 }

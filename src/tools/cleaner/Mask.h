@@ -40,6 +40,7 @@ private:
         Kind kind;
         unsigned char literal;
         bool skipTo = false;
+        std::uint8_t skipOrdinal = 0; // which of the skip-to states this is
         bool negate = false;
         std::bitset<256> set;
     };
