@@ -1,7 +1,7 @@
 #include "tools/cleaner/FilesScan.h"
 
+#include "support/TempTree.h"
 #include "tools/cleaner/Mask.h"
-#include "tools/cleaner/TempTree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ namespace velm::tools {
 namespace {
 
 namespace fs = std::filesystem;
-using test::AsOrdinaryUser;
-using test::TempTree;
+using velm::test::AsOrdinaryUser;
+using velm::test::TempTree;
 
 std::vector<std::string> paths(const TFilesList& list) {
     std::vector<std::string> out;

@@ -1,5 +1,5 @@
 #pragma once
-// A scratch folder tree for the cleaner's tests, removed with everything in it.
+// A scratch folder tree for tests of folder walks, removed with everything in it.
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +10,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
-namespace velm::tools::test {
+namespace velm::test {
 
 class TempTree {
 public:
@@ -69,4 +69,4 @@ private:
     bool wasRoot_;
 };
 
-} // namespace velm::tools::test
+} // namespace velm::test
