@@ -6,6 +6,7 @@
 #include "app/PendingForms.h"
 #include "app/Version.h"
 #include "platform/ShellOpen.h"
+#include "tools/cleaner/Clean.h"
 #include "ui/ClockPanel.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"

@@ -38,6 +38,8 @@ void TFilesScan::Execute() {
     filesCount_ = 0;
     filesSize_ = 0;
     const TMultiMasks masks(FileMask);
+    settings_ = {Attributes, BuildList, ScanOptions,
+                 ScanDir,    Recursive, ProcessMsg && !Host && ProcessMessages};
     stopped_ = false;
     running_ = true;
     finished_ = false;
@@ -78,20 +80,20 @@ void TFilesScan::raise(const std::function<void()>& event) {
 
 void TFilesScan::walk(const TMultiMasks& masks) {
     std::vector<std::string> roots;
-    switch (ScanOptions) {
+    switch (settings_.scanOptions) {
     case TScanOptions::soGlobal:
         if (GlobalRoots)
             roots = GlobalRoots();
         break;
     case TScanOptions::soSpecifiedDisk:
         // The volume that holds the named place, as a drive letter names its disk.
-        if (auto mount = platform::mountHolding(ScanDir))
+        if (auto mount = platform::mountHolding(settings_.scanDir))
             roots.push_back(mount->mountPoint);
         else
-            roots.push_back(ScanDir);
+            roots.push_back(settings_.scanDir);
         break;
     case TScanOptions::soSpecifiedDir:
-        roots.push_back(ScanDir);
+        roots.push_back(settings_.scanDir);
         break;
     }
     for (const auto& root : roots)
@@ -131,7 +133,6 @@ void TFilesScan::scanRoot(const std::string& root, const TMultiMasks& masks) {
 
 void TFilesScan::scanDirectory(std::string& dir, platform::DirectoryReader& reader,
                                std::uint64_t mount, const TMultiMasks& masks) {
-    const bool pump = ProcessMsg && !Host && ProcessMessages;
     while (!stopped_ && reader.next()) {
         const std::string_view name = reader.name();
         if (name == "." || name == "..")
@@ -139,10 +140,10 @@ void TFilesScan::scanDirectory(std::string& dir, platform::DirectoryReader& read
         // Only a matching name costs a look at the entry itself.
         if (masks.Matches(name)) {
             if (const auto details = reader.details();
-                details && Attributes.allIn(details->attributes)) {
+                details && settings_.attributes.allIn(details->attributes)) {
                 ++filesCount_;
                 filesSize_ += static_cast<std::int64_t>(details->size);
-                if (BuildList) {
+                if (settings_.buildList) {
                     std::string path = dir;
                     if (path.empty() || path.back() != '/')
                         path += '/';
@@ -151,7 +152,7 @@ void TFilesScan::scanDirectory(std::string& dir, platform::DirectoryReader& read
                 }
             }
         }
-        if (Recursive && reader.isDirectory()) {
+        if (settings_.recursive && reader.isDirectory()) {
             auto child = reader.openChild();
             // Other volumes mounted inside this one are walked on their own, if at all.
             if (!child || platform::mountIdOf(child->fd()) == mount) {
@@ -166,7 +167,7 @@ void TFilesScan::scanDirectory(std::string& dir, platform::DirectoryReader& read
                 dir.resize(parentLength);
             }
         }
-        if (pump)
+        if (settings_.pump)
             ProcessMessages();
     }
 }

@@ -82,6 +82,17 @@ private:
     // A handler's error stops the walk and silences later events; Execute rethrows it.
     void runHandler(const std::function<void()>& event);
 
+    // What the walk reads, fixed when it starts: the properties may change while it runs.
+    struct Settings {
+        TFileAttributes attributes;
+        bool buildList = true;
+        TScanOptions scanOptions = TScanOptions::soGlobal;
+        std::string scanDir;
+        bool recursive = true;
+        bool pump = false;
+    };
+
+    Settings settings_;
     TFilesList filesList_;
     std::int64_t filesCount_ = 0;
     std::int64_t filesSize_ = 0;
