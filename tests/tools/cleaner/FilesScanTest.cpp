@@ -290,6 +290,14 @@ TEST_F(FilesScanTest, KernelInterfacesAreNeverScanned) {
     scan.Recursive = false;
     scan.Execute();
     EXPECT_EQ(recorder.count, 0);
+
+    // A disk is the volume holding the named place.
+    recorder.dirs.clear();
+    scan.ScanOptions = TScanOptions::soSpecifiedDisk;
+    scan.ScanDir = "/proc/self";
+    scan.Execute();
+    EXPECT_EQ(recorder.dirs, std::vector<std::string>{"/proc"});
+    EXPECT_EQ(recorder.count, 0);
 }
 
 TEST_F(FilesScanTest, UnreadableFoldersContributeNothing) {
