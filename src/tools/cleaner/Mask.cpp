@@ -1,7 +1,5 @@
 #include "tools/cleaner/Mask.h"
 
-#include <array>
-#include <tuple>
 #include <utility>
 
 namespace velm::tools {
@@ -27,11 +25,8 @@ TMask::TMask(std::string_view mask) {
     // `completedAt` is the 1-based position of the character that completes the state.
     auto add = [&](State state, std::size_t completedAt) {
         state.skipTo = pendingSkip;
-        if (pendingSkip) {
-            if (++skipStates > kMaxSkipStates)
-                throw EInvalidMask(std::string(mask), static_cast<int>(completedAt));
-            state.skipOrdinal = static_cast<std::uint8_t>(skipStates - 1);
-        }
+        if (pendingSkip && ++skipStates > kMaxSkipStates)
+            throw EInvalidMask(std::string(mask), static_cast<int>(completedAt));
         pendingSkip = false;
         states_.push_back(state);
     };
@@ -88,29 +83,6 @@ TMask::TMask(std::string_view mask) {
     add(State{Kind::EndOfName}, size + 1);
 }
 
-// One entry per skip-to state at most: a retry from state k only pushes states k and later
-// on top of entries for earlier states.
-//
-// Trying every resume point is exponential in the number of "*" (a 30-star mask against a long
-// name would take minutes), so resume points already tried are remembered: by the time a point
-// comes off the stack again, everything it led to has failed.
-struct TMask::ResumeStack {
-    static constexpr std::size_t kRememberedPositions = 256; // names are at most 255 bytes
-    std::array<std::pair<std::size_t, std::size_t>, kMaxSkipStates> points;
-    std::size_t count = 0;
-    std::bitset<kRememberedPositions * kMaxSkipStates> tried;
-
-    // Whether the point was tried before; marks it tried.
-    bool triedBefore(std::size_t position, std::size_t skipOrdinal) {
-        if (position >= kRememberedPositions)
-            return false;
-        const std::size_t bit = position * kMaxSkipStates + skipOrdinal;
-        const bool before = tried.test(bit);
-        tried.set(bit);
-        return before;
-    }
-};
-
 bool TMask::accepts(const State& state, std::string_view name, std::size_t at) {
     if (state.kind == Kind::EndOfName)
         return at == name.size();
@@ -127,35 +99,35 @@ bool TMask::accepts(const State& state, std::string_view name, std::size_t at) {
     }
 }
 
-bool TMask::tryFrom(std::string_view name, std::size_t position, std::size_t state,
-                    ResumeStack& stack) const {
-    for (; state < states_.size(); ++state) {
-        const State& s = states_[state];
-        if (s.skipTo) {
-            while (position < name.size() && !accepts(s, name, position))
-                ++position;
-            if (position < name.size() && stack.count < stack.points.size())
-                stack.points[stack.count++] = {position + 1, state};
-        }
-        if (!accepts(s, name, position))
-            return false;
-        ++position;
-    }
-    return true;
-}
-
+// Every state but the skip-to flag takes exactly one character, so when a later state fails
+// only the latest skip-to needs to take one more character: moving an earlier one could not
+// help what the latest one cannot reach. The result is the same as trying every resume point,
+// in time bounded by the name's length times the number of states, where trying every resume
+// point grows exponentially with the number of "*".
 bool TMask::Matches(std::string_view name) const {
-    ResumeStack stack;
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::size_t position = 0;
     std::size_t state = 0;
-    while (!tryFrom(name, position, state, stack)) {
-        do {
-            if (stack.count == 0)
-                return false;
-            std::tie(position, state) = stack.points[--stack.count];
-        } while (stack.triedBefore(position, states_[state].skipOrdinal));
+    std::size_t skipState = kNone; // the latest skip-to state reached
+    std::size_t skipFrom = 0;      // where its skip ended
+    while (true) {
+        const State& s = states_[state];
+        if (s.skipTo && skipState != state) {
+            skipState = state;
+            skipFrom = position;
+        }
+        if (accepts(s, name, position)) {
+            if (s.kind == Kind::EndOfName)
+                return true;
+            ++state;
+            ++position;
+            continue;
+        }
+        if (skipState == kNone || skipFrom >= name.size())
+            return false;
+        position = ++skipFrom;
+        state = skipState;
     }
-    return true;
 }
 
 } // namespace velm::tools

@@ -26,8 +26,7 @@ private:
 
 class TMask {
 public:
-    // Each "*" run sets a skip-to flag on the state after it; backtracking keeps one resume
-    // point per such state, so their number is bounded.
+    // Each "*" run sets a skip-to flag on the state after it; a mask may have this many.
     static constexpr int kMaxSkipStates = 30;
 
     explicit TMask(std::string_view mask); // throws EInvalidMask
@@ -40,16 +39,11 @@ private:
         Kind kind;
         unsigned char literal;
         bool skipTo = false;
-        std::uint8_t skipOrdinal = 0; // which of the skip-to states this is
         bool negate = false;
         std::bitset<256> set;
     };
 
-    struct ResumeStack;
-
     static bool accepts(const State& state, std::string_view name, std::size_t at);
-    bool tryFrom(std::string_view name, std::size_t position, std::size_t state,
-                 ResumeStack& stack) const;
 
     std::vector<State> states_;
 };

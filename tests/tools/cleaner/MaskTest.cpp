@@ -69,7 +69,7 @@ TEST(MaskTest, MatchesNamesAsTheWildcardsSay) {
         {"30 skip-to states backtrack", thirtyStars, "b" + repeat("ba", 30), true},
         {"a hopeless name is refused without trying every split", thirtyStars,
          "b" + repeat("ab", 30), false},
-        {"and so is a long one", repeat("*a", 29) + "*b", repeat("a", 250), false},
+        {"and so is a long one", repeat("*a", 29) + "*b", repeat("a", 4000), false},
         {"30 skip-to states need 30 a", thirtyStars, repeat("a", 29), false},
     };
     for (const auto& c : cases) {
