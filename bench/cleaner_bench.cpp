@@ -101,7 +101,9 @@ int main(int argc, char** argv) {
         scan.Execute();
         ourMatches = static_cast<long>(scan.FilesList().Count());
     };
-    const std::string quoted = "'" + root.string() + "'";
+    std::string quoted = "'";
+    quoted += root.string();
+    quoted += "'";
     const std::string findCommand = "find " + quoted +
                                     " \\( -iname '*.tmp' -o -iname '*.bak' -o -iname '*.chk'"
                                     " -o -iname '*.old' -o -iname '*.usr' \\) 2>/dev/null";
