@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/PendingForms.h"
 #include "app/velmorafrm.h"
+#include "tools/cleaner/Clean.h"
 
 #include <memory>
 

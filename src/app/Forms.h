@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace velm::tools {
+class TClean;
+}
+
 namespace velm::app {
 
 class Tvelmorafrm;
@@ -16,7 +20,7 @@ class TUsrFrmMain;
 class TZipWiz;
 class TCreateZip;
 class TAddPass;
-class TClean;
+using tools::TClean;
 class TForm1;
 class TForm3;
 class Tcool2;

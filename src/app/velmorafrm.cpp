@@ -8,6 +8,7 @@
 #include "platform/ShellOpen.h"
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/SimpleCalcDialog.h"
+#include "tools/cleaner/Clean.h"
 #include "ui/ClockPanel.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"

@@ -1,0 +1,108 @@
+#include "platform/DirectoryEntries.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace velm::platform {
+
+std::uint64_t mountIdOf(int directoryFd) {
+    struct statx info {};
+    if (statx(directoryFd, "", AT_EMPTY_PATH, STATX_MNT_ID, &info) == 0) {
+        if (info.stx_mask & STATX_MNT_ID)
+            return info.stx_mnt_id;
+        return (std::uint64_t{info.stx_dev_major} << 32) | info.stx_dev_minor;
+    }
+    return 0;
+}
+
+DirectoryReader::DirectoryReader(DirectoryReader&& other) noexcept
+    : dir_(std::exchange(other.dir_, nullptr)), name_(other.name_), type_(other.type_) {
+}
+
+DirectoryReader& DirectoryReader::operator=(DirectoryReader&& other) noexcept {
+    if (this != &other) {
+        if (dir_)
+            closedir(dir_);
+        dir_ = std::exchange(other.dir_, nullptr);
+        name_ = other.name_;
+        type_ = other.type_;
+    }
+    return *this;
+}
+
+DirectoryReader::~DirectoryReader() {
+    if (dir_)
+        closedir(dir_);
+}
+
+std::optional<DirectoryReader> DirectoryReader::open(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return DirectoryReader(dir);
+}
+
+int DirectoryReader::fd() const {
+    return dir_ ? dirfd(dir_) : -1;
+}
+
+bool DirectoryReader::next() {
+    if (!dir_)
+        return false;
+    const dirent* entry = readdir(dir_);
+    if (!entry)
+        return false;
+    name_ = entry->d_name;
+    type_ = entry->d_type;
+    return true;
+}
+
+bool DirectoryReader::isDirectory() {
+    if (type_ == DT_UNKNOWN) {
+        struct stat info {};
+        if (fstatat(fd(), name_.data(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return false;
+        type_ = S_ISDIR(info.st_mode) ? DT_DIR : DT_REG;
+    }
+    return type_ == DT_DIR;
+}
+
+std::optional<EntryDetails> DirectoryReader::details() {
+    struct stat info {};
+    if (fstatat(fd(), name_.data(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    EntryDetails details;
+    const bool folder = S_ISDIR(info.st_mode);
+    details.attributes = folder ? kAttrDirectory : kAttrArchive;
+    if (name_.starts_with('.'))
+        details.attributes |= kAttrHidden;
+    if (faccessat(fd(), name_.data(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
+        details.attributes |= kAttrReadOnly;
+    details.size = folder ? 0 : static_cast<std::uint64_t>(info.st_size);
+    details.identity = {static_cast<std::uint64_t>(info.st_dev),
+                        static_cast<std::uint64_t>(info.st_ino)};
+    return details;
+}
+
+std::optional<DirectoryReader> DirectoryReader::openChild() {
+    const int fd =
+        openat(this->fd(), name_.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return DirectoryReader(dir);
+}
+
+} // namespace velm::platform

@@ -1,0 +1,76 @@
+#pragma once
+// Reading a folder's entries without following symbolic links. Plain C++.
+//
+// An entry is looked at further (stat, access) only when asked, so a walk that needs the
+// names alone costs one directory read per folder.
+
+#include <cstdint>
+#include <dirent.h>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velm::platform {
+
+// The attribute word as disk tools have always known it.
+enum FileAttributeBits : std::uint32_t {
+    kAttrReadOnly = 0x01,
+    kAttrHidden = 0x02,
+    kAttrSystem = 0x04,
+    kAttrVolumeId = 0x08,
+    kAttrDirectory = 0x10,
+    kAttrArchive = 0x20,
+};
+
+// Which file an entry is, so that a later operation can check it still has the same one.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+struct EntryDetails {
+    // Directory for folders, archive for everything else, hidden for names starting with a
+    // dot, read-only when the user may not write the entry.
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0; // 0 for folders
+    FileIdentity identity;
+};
+
+// The mount an open folder belongs to (the device number where the kernel cannot tell).
+std::uint64_t mountIdOf(int directoryFd);
+
+class DirectoryReader {
+public:
+    DirectoryReader() = default;
+    DirectoryReader(const DirectoryReader&) = delete;
+    DirectoryReader& operator=(const DirectoryReader&) = delete;
+    DirectoryReader(DirectoryReader&& other) noexcept;
+    DirectoryReader& operator=(DirectoryReader&& other) noexcept;
+    ~DirectoryReader();
+
+    // Opens a folder by path (symbolic links in the path are followed, as for any path the
+    // user names). Empty when it cannot be read.
+    static std::optional<DirectoryReader> open(const std::string& path);
+
+    // Moves to the next entry, "." and ".." included; false at the end or on a read error.
+    bool next();
+    std::string_view name() const { return name_; }
+    // From the directory entry itself where the file system tells; a symbolic link is never
+    // a folder.
+    bool isDirectory();
+    // Empty when the entry vanished since it was listed.
+    std::optional<EntryDetails> details();
+    // Opens the current entry as a folder, refusing symbolic links.
+    std::optional<DirectoryReader> openChild();
+
+    int fd() const;
+
+private:
+    explicit DirectoryReader(DIR* dir) : dir_(dir) {}
+    DIR* dir_ = nullptr;
+    std::string_view name_;
+    unsigned char type_ = DT_UNKNOWN;
+};
+
+} // namespace velm::platform
