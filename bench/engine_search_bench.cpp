@@ -39,8 +39,6 @@ void SearchToDepth(benchmark::State& state) {
 BENCHMARK(SearchToDepth)
     ->ArgsProduct({{0, 1, 2}, {6, 8}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+    ->Iterations(1);
 
 BENCHMARK_MAIN();
