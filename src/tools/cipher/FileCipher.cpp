@@ -3,19 +3,19 @@
 #include "tools/cipher/AtomicFileWriter.h"
 #include "tools/cipher/AutokeyCipher.h"
 #include "tools/cipher/CipherFileError.h"
+#include "tools/cipher/WriteBehind.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 
 namespace velm::tools::cipher {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 4 << 20;
+constexpr std::size_t kBlockSize = 2 << 20;
 
 class SourceFile {
 public:
@@ -59,11 +59,18 @@ template <typename Cipher>
 void transformFile(const std::string& source, const std::string& destination, std::uint16_t key) {
     SourceFile input(source);
     AtomicFileWriter output(destination);
-    Cipher cipher(key);
-    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(kBlockSize);
-    while (const std::size_t count = input.read(buffer.get(), kBlockSize)) {
-        cipher.transform(buffer.get(), buffer.get(), count);
-        output.write(buffer.get(), count);
+    {
+        Cipher cipher(key);
+        WriteBehind writer(output, kBlockSize);
+        for (;;) {
+            std::uint8_t* block = writer.freeBlock();
+            const std::size_t count = input.read(block, kBlockSize);
+            if (count == 0)
+                break;
+            cipher.transform(block, block, count);
+            writer.submit(block, count);
+        }
+        writer.flush();
     }
     output.commit();
 }

@@ -2,11 +2,13 @@
 
 namespace velm::tools {
 
-IntegerConversionError::IntegerConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid integer value") {
-}
-
 namespace {
+
+std::string conversionMessage(std::string_view text) {
+    std::string message = "'";
+    message.append(text).append("' is not a valid integer value");
+    return message;
+}
 
 int digitValue(char c, int base) {
     int value = -1;
@@ -20,6 +22,10 @@ int digitValue(char c, int base) {
 }
 
 } // namespace
+
+IntegerConversionError::IntegerConversionError(std::string_view text)
+    : std::runtime_error(conversionMessage(text)) {
+}
 
 std::int32_t integerFromText(std::string_view text) {
     std::size_t pos = text.find_first_not_of(' ');

@@ -56,7 +56,7 @@ protected:
     fs::path dir;
 };
 
-// Sizes around the streaming block (4 MiB) catch a register not carried across blocks.
+// Sizes past the streaming block (2 MiB) catch a register not carried across blocks.
 TEST_F(FileCipherTest, FileFormGivesTheBytesOfTheTextForm) {
     for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{(4 << 20) + 3}}) {
         const std::string plain = randomBytes(size, static_cast<std::uint32_t>(size));
