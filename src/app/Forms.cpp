@@ -3,6 +3,8 @@
 #include "app/AboutBox.h"
 #include "app/PendingForms.h"
 #include "app/velmorafrm.h"
+#include "tools/cipher/crypt.h"
+#include "tools/download/Form3.h"
 
 #include <memory>
 

@@ -8,6 +8,11 @@
 
 class QWidget;
 
+namespace velm::tools {
+class TForm3;
+class Tcrypt;
+} // namespace velm::tools
+
 namespace velm::app {
 
 class Tvelmorafrm;
@@ -18,11 +23,11 @@ class TCreateZip;
 class TAddPass;
 class TClean;
 class TForm1;
-class TForm3;
+using tools::TForm3;
 class Tcool2;
 class TChessMain;
 class TGameConfigMain;
-class Tcrypt;
+using tools::Tcrypt;
 class Textract;
 class TForm4;
 

@@ -6,6 +6,8 @@
 #include "app/PendingForms.h"
 #include "app/Version.h"
 #include "platform/ShellOpen.h"
+#include "tools/cipher/crypt.h"
+#include "tools/download/Form3.h"
 #include "ui/ClockPanel.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"
