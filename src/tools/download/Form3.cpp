@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,18 @@ QLabel* makeHeading(QWidget* parent, const char* name, const QString& caption, Q
     return label;
 }
 
+// Where the desktop's font is wider than the layout allows, the label shrinks a pixel at a time
+// rather than running under the box beside it.
+void fitWidth(QLabel* label, int room) {
+    constexpr int kMinimumPixelSize = 8;
+    QFont font = label->font();
+    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    while (size > kMinimumPixelSize && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPixelSize(--size);
+    label->setFont(font);
+    label->adjustSize();
+}
+
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : ui::ToolForm("Form3", "Download Calculator", parent) {
@@ -49,6 +62,7 @@ TForm3::TForm3(QWidget* parent) : ui::ToolForm("Form3", "Download Calculator", p
     Edit1 = new QLineEdit("500", this);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(164, 34, 121, 21);
+    fitWidth(Label4, Edit1->x() - Label4->x() - 4);
 
     Label2 = makeHeading(this, "Label2", "Step 2", {16, 72});
     Label5 = makeLabel(this, "Label5", "Select Connection Speed", {16, 104});
