@@ -41,7 +41,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination)
     const CipherFileError cannotCreate("Cannot create file " + destination_);
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    if (destination_.empty() || (exists && S_ISDIR(existing.st_mode)))
+    // Devices, pipes and folders cannot be replaced by a file without harm.
+    if (destination_.empty() || (exists && !S_ISREG(existing.st_mode)))
         throw cannotCreate;
 
     // The name is hidden and random; O_EXCL never takes over someone else's file.

@@ -11,7 +11,8 @@ namespace velm::tools::cipher {
 class AtomicFileWriter {
 public:
     // Raises CipherFileError "Cannot create file <destination>" when the temporary file cannot
-    // be made. A destination that is a symbolic link is written through to the file it names.
+    // be made or the destination is not a regular file (a folder, device or pipe). A
+    // destination that is a symbolic link is written through to the file it names.
     explicit AtomicFileWriter(const std::string& destination);
     // Without commit, the temporary file is removed and the destination left alone.
     ~AtomicFileWriter();

@@ -108,10 +108,14 @@ TEST_F(FileCipherTest, FailuresLeaveEveryFileAsItWas) {
     expectFailure([&] { EncryptFileTo(path("source"), path("folder"), 1); },
                   "Cannot create file " + path("folder"));
     expectFailure([&] { EncryptFileTo(path("source"), "", 1); }, "Cannot create file ");
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    expectFailure([&] { EncryptFileTo(path("source"), path("pipe"), 1); },
+                  "Cannot create file " + path("pipe"));
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
 
     EXPECT_EQ(read("source"), "secret");
     EXPECT_EQ(read("old"), "previous contents");
-    EXPECT_EQ(names(), (std::vector<std::string>{"folder", "old", "source"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder", "old", "pipe", "source"}));
 }
 
 // A full disk, made by a file size limit: the write fails part-way through the result.
