@@ -4,6 +4,8 @@
 #include "app/PendingForms.h"
 #include "app/velmorafrm.h"
 #include "tools/cleaner/Clean.h"
+#include "tools/cipher/crypt.h"
+#include "tools/download/Form3.h"
 
 #include <memory>
 

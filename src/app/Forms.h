@@ -10,7 +10,9 @@ class QWidget;
 
 namespace velm::tools {
 class TClean;
-}
+class TForm3;
+class Tcrypt;
+} // namespace velm::tools
 
 namespace velm::app {
 
@@ -22,11 +24,11 @@ class TCreateZip;
 class TAddPass;
 using tools::TClean;
 class TForm1;
-class TForm3;
+using tools::TForm3;
 class Tcool2;
 class TChessMain;
 class TGameConfigMain;
-class Tcrypt;
+using tools::Tcrypt;
 class Textract;
 class TForm4;
 

@@ -9,6 +9,8 @@
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/SimpleCalcDialog.h"
 #include "tools/cleaner/Clean.h"
+#include "tools/cipher/crypt.h"
+#include "tools/download/Form3.h"
 #include "ui/ClockPanel.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"

@@ -1,0 +1,119 @@
+#include "tools/download/Form3.h"
+
+#include "tools/convert/IntegerText.h"
+#include "tools/download/DownloadTime.h"
+#include "ui/FitText.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace velm::tools {
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+// The step headings: Arial, 19 pixels, navy.
+QLabel* makeHeading(QWidget* parent, const char* name, const QString& caption, QPoint at) {
+    QLabel* label = makeLabel(parent, name, caption, at);
+    QFont font("Arial");
+    font.setPixelSize(19);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    label->setPalette(palette);
+    label->adjustSize();
+    return label;
+}
+
+// Where the desktop's font is wider than the layout allows, the label shrinks a pixel at a time
+// rather than running under the box beside it.
+void fitWidth(QLabel* label, int room) {
+    constexpr int kMinimumPixelSize = 8;
+    QFont font = label->font();
+    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+    while (size > kMinimumPixelSize && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPixelSize(--size);
+    label->setFont(font);
+    label->adjustSize();
+}
+
+} // namespace
+
+TForm3::TForm3(QWidget* parent) : ui::ToolForm("Form3", "Download Calculator", parent) {
+    QFont font = QApplication::font();
+    font.setPixelSize(11);
+    setFont(font);
+    setFixedSize(342, 316);
+
+    Label1 = makeHeading(this, "Label1", "Step 1", {16, 8});
+    Label4 = makeLabel(this, "Label4", "Enter Download Size in KB", {24, 38});
+    Edit1 = new QLineEdit("500", this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(164, 34, 121, 21);
+    fitWidth(Label4, Edit1->x() - Label4->x() - 4);
+
+    Label2 = makeHeading(this, "Label2", "Step 2", {16, 72});
+    Label5 = makeLabel(this, "Label5", "Select Connection Speed", {16, 104});
+    auto* speeds = new QButtonGroup(this);
+    const char* captions[] = {"14.4 bps", "28.8 bps", "33.6 bps", "56 bps", "ISDN (128 bps)"};
+    QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4,
+                                &RadioButton5};
+    for (int i = 0; i < 5; ++i) {
+        auto* button = new QRadioButton(captions[i], this);
+        button->setObjectName(QString("RadioButton%1").arg(i + 1));
+        button->setGeometry(168, 112 + 16 * i, 113, 17);
+        speeds->addButton(button);
+        *buttons[i] = button;
+    }
+    RadioButton2->setChecked(true);
+
+    Label3 = makeHeading(this, "Label3", "Step 3", {16, 216});
+    Figure = new QPushButton("Figure", this);
+    Figure->setObjectName("Figure");
+    Figure->setGeometry(40, 248, 75, 25);
+    edit2 = new QLineEdit(this);
+    edit2->setObjectName("edit2");
+    edit2->setGeometry(136, 248, 121, 21);
+    edit2->setReadOnly(true);
+    Label6 = makeLabel(this, "Label6", "Minutes", {262, 252});
+    Button1 = new QPushButton("Exit", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(72, 280, 177, 25);
+    for (QPushButton* button : {Figure, Button1})
+        ui::fitCaption(button);
+
+    connect(Figure, &QPushButton::clicked, this, &TForm3::FigureClick);
+    connect(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+}
+
+void TForm3::FigureClick() {
+    const std::int32_t kilobytes = integerFromText(Edit1->text().toStdString());
+    const QRadioButton* choices[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4,
+                                     RadioButton5};
+    std::int32_t rate = download::kRatesInBytesPerSecond[1];
+    for (std::size_t i = 0; i < std::size(choices); ++i) {
+        if (choices[i]->isChecked()) {
+            rate = download::kRatesInBytesPerSecond[i];
+            break;
+        }
+    }
+    edit2->setText(QString::number(download::downloadMinutes(kilobytes, rate)));
+}
+
+void TForm3::Button1Click() {
+    accept();
+}
+
+} // namespace velm::tools

@@ -1,0 +1,49 @@
+#include "ui/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace velm::ui {
+
+namespace {
+FileDialogAnswerer& answerer() {
+    static FileDialogAnswerer instance;
+    return instance;
+}
+} // namespace
+
+void setFileDialogAnswerer(FileDialogAnswerer a) {
+    answerer() = std::move(a);
+}
+
+std::optional<QString> askFileName(QWidget* parent, const FileDialogRequest& request) {
+    if (answerer())
+        return answerer()(request);
+    QString chosen;
+    if (request.kind == FileDialogRequest::Kind::Open) {
+        chosen = QFileDialog::getOpenFileName(parent, QObject::tr("Open"), request.initialFile);
+    } else {
+        const QFileDialog::Options options =
+            request.confirmOverwrite ? QFileDialog::Options{} : QFileDialog::DontConfirmOverwrite;
+        chosen = QFileDialog::getSaveFileName(parent, QObject::tr("Save As"), request.initialFile,
+                                              QString(), nullptr, options);
+    }
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+FileDialog::FileDialog(const QString& name, FileDialogRequest::Kind kind, bool confirmOverwrite,
+                       QObject* parent)
+    : QObject(parent), kind_(kind), confirmOverwrite_(confirmOverwrite) {
+    setObjectName(name);
+}
+
+bool FileDialog::Execute(QWidget* parent) {
+    const auto chosen = askFileName(parent, {kind_, FileName, confirmOverwrite_});
+    if (!chosen)
+        return false;
+    FileName = *chosen;
+    return true;
+}
+
+} // namespace velm::ui
