@@ -8,10 +8,11 @@
 #include "platform/ShellOpen.h"
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/SimpleCalcDialog.h"
-#include "tools/cleaner/Clean.h"
 #include "tools/cipher/crypt.h"
+#include "tools/cleaner/Clean.h"
 #include "tools/download/Form3.h"
 #include "ui/ClockPanel.h"
+#include "ui/Controls.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"
 #include "ui/Toolbars.h"
@@ -33,17 +34,8 @@ namespace velm::app {
 
 namespace {
 
-QFont sansFont(int pixelHeight) {
-    QFont font = QApplication::font();
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(bounds);
-    return button;
+    return ui::place(new QPushButton(caption, parent), name, bounds);
 }
 
 } // namespace
@@ -56,7 +48,7 @@ Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     setWindowIcon(QIcon(":/icons/velmora.svg"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(sansFont(11));
+    setFont(ui::desktopFont(11));
     setContextMenuPolicy(Qt::NoContextMenu); // no toolbar list popup: the View menu does that
 
     createMenu();
@@ -301,7 +293,7 @@ void Tvelmorafrm::createControls(QWidget* client) {
     LinkLabel1 = new ui::LinkLabel(kMakerWebsite, client);
     LinkLabel1->setObjectName("LinkLabel1");
     LinkLabel1->setText("velmora.example");
-    LinkLabel1->setFont(sansFont(19));
+    LinkLabel1->setFont(ui::desktopFont(19));
     LinkLabel1->setGeometry(at(384, 248, 132, 24));
     LinkLabel1->adjustSize(); // labels size themselves to their text
 

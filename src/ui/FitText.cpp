@@ -2,21 +2,31 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QLabel>
 
 namespace velm::ui {
 
-void fitCaption(QAbstractButton* button) {
+QFont fontFitting(const QFont& font, const QString& text, int room) {
     constexpr int kMinimumPixelSize = 8;
-    constexpr int kSidePadding = 8; // what the style keeps free on each side
-    const int room = button->width() - 2 * kSidePadding;
-    QFont font = button->font();
-    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
-    while (size > kMinimumPixelSize &&
-           QFontMetrics(font).horizontalAdvance(button->text()) > room) {
-        font.setPixelSize(--size);
+    QFont fitted = font;
+    int size = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontMetrics(fitted).height();
+    while (size > kMinimumPixelSize && QFontMetrics(fitted).horizontalAdvance(text) > room) {
+        fitted.setPixelSize(--size);
     }
+    return fitted;
+}
+
+void fitCaption(QAbstractButton* button) {
+    constexpr int kSidePadding = 8; // what the style keeps free on each side
+    const QFont font =
+        fontFitting(button->font(), button->text(), button->width() - 2 * kSidePadding);
     if (font != button->font())
         button->setFont(font);
+}
+
+void fitWidth(QLabel* label, int room) {
+    label->setFont(fontFitting(label->font(), label->text(), room));
+    label->adjustSize();
 }
 
 } // namespace velm::ui

@@ -1,12 +1,20 @@
 #pragma once
+// Where the desktop's font is wider than a fixed layout allows, text shrinks a pixel at a
+// time (down to a legible minimum) instead of being cut off or running under its neighbour.
 
 class QAbstractButton;
+class QFont;
+class QLabel;
+class QString;
 
 namespace velm::ui {
 
-// Makes a button's caption fit its fixed width: where the desktop's font is wider than the
-// layout allows, the font shrinks a pixel at a time (down to a legible minimum) instead of
-// the caption being cut off.
+QFont fontFitting(const QFont& font, const QString& text, int room);
+
+// Fits a button's caption to the button's fixed width.
 void fitCaption(QAbstractButton* button);
+
+// Fits a label's text into room pixels, then sizes the label to it.
+void fitWidth(QLabel* label, int room);
 
 } // namespace velm::ui

@@ -3,6 +3,7 @@
 #include "tools/cipher/AutokeyCipher.h"
 #include "tools/cipher/CipherKey.h"
 #include "tools/cipher/FileCipher.h"
+#include "ui/Controls.h"
 #include "ui/FileDialogs.h"
 #include "ui/FitText.h"
 #include "ui/MessageBoxes.h"
@@ -47,49 +48,17 @@ std::string localFileName(const QString& name) {
     return QFile::encodeName(name).toStdString();
 }
 
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-QLineEdit* makeEdit(QWidget* parent, const char* name, const QString& text, QRect bounds) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    edit->setGeometry(bounds);
-    return edit;
-}
-
+// Captions of fixed buttons shrink rather than being cut off.
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(bounds);
+    auto* button = ui::place(new QPushButton(caption, parent), name, bounds);
     ui::fitCaption(button);
     return button;
-}
-
-QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(bounds);
-    return box;
-}
-
-QGroupBox* makeGroup(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
-    auto* group = new QGroupBox(caption, parent);
-    group->setObjectName(name);
-    group->setGeometry(bounds);
-    return group;
 }
 
 } // namespace
 
 Tcrypt::Tcrypt(QWidget* parent) : ui::ToolForm("crypt", "Velm Encrypt - Decrypt ", parent) {
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(ui::desktopFont(11));
     setFixedSize(538, 350);
 
     Label2 = new QLabel(
@@ -107,7 +76,7 @@ Tcrypt::Tcrypt(QWidget* parent) : ui::ToolForm("crypt", "Velm Encrypt - Decrypt 
     Label3 = new QLabel("Key:", this);
     Label3->setObjectName("Label3");
     Label3->setGeometry(8, 80, 28, 17);
-    Edit2 = makeEdit(this, "Edit2", "30586", {40, 78, 121, 21});
+    Edit2 = ui::place(new QLineEdit("30586", this), "Edit2", {40, 78, 121, 21});
     Label3->setBuddy(Edit2);
 
     // The two halves have the same layout, mirrored only in their captions.
@@ -140,11 +109,13 @@ Tcrypt::Tcrypt(QWidget* parent) : ui::ToolForm("crypt", "Velm Encrypt - Decrypt 
          Button3, "Button3", "Decrypt File", 273},
     };
     for (const Half& h : halves) {
-        h.group = makeGroup(this, h.groupName, h.groupCaption, {h.left, 108, 257, 201});
-        h.input = makeEdit(h.group, h.inputName, "Text", {8, 22, 241, 21});
+        h.group =
+            ui::place(new QGroupBox(h.groupCaption, this), h.groupName, {h.left, 108, 257, 201});
+        h.input = ui::place(new QLineEdit("Text", h.group), h.inputName, {8, 22, 241, 21});
         h.textButton = makeButton(h.group, h.textButtonName, h.textButtonCaption, {8, 50, 75, 25});
-        h.output = makeEdit(h.group, h.outputName, h.outputText, {8, 84, 241, 21});
-        h.deleteBox = makeCheckBox(h.group, h.deleteBoxName, h.deleteBoxCaption, {8, 118, 241, 17});
+        h.output = ui::place(new QLineEdit(h.outputText, h.group), h.outputName, {8, 84, 241, 21});
+        h.deleteBox = ui::place(new QCheckBox(h.deleteBoxCaption, h.group), h.deleteBoxName,
+                                {8, 118, 241, 17});
         h.fileButton = makeButton(h.group, h.fileButtonName, h.fileButtonCaption, {8, 146, 97, 25});
     }
 
@@ -198,7 +169,7 @@ void Tcrypt::runFileSequence(Direction direction) {
     const std::string source = localFileName(OpenDialog1->FileName);
     const std::string destination = localFileName(SaveDialog1->FileName);
     {
-        BusyCursor busy;
+        ui::BusyCursor busy;
         if (encrypt)
             cipher::EncryptFileTo(source, destination, key);
         else

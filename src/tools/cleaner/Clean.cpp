@@ -1,6 +1,7 @@
 #include "tools/cleaner/Clean.h"
 
 #include "platform/DeleteEntry.h"
+#include "ui/Controls.h"
 #include "ui/FitText.h"
 #include "ui/MessageBoxes.h"
 
@@ -25,60 +26,53 @@ const char* const kDisclaimer =
     "in perfect working order, however different system configurations may cause\r\n"
     "the program to malfunction.";
 
-template <typename Widget> Widget* place(Widget* widget, const char* name, QRect bounds) {
-    widget->setObjectName(name);
-    widget->setGeometry(bounds);
-    return widget;
-}
-
 } // namespace
 
 TClean::TClean(QWidget* parent) : ui::ToolForm("Clean", "Clean Disk", parent), scanHost_(this) {
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(ui::desktopFont(11));
     setFixedSize(kClientSize);
 
-    Label1 = place(new QLabel("Velmora's Built in File checker will allow you to quickly find "
-                              "un-needed files and delete them.",
-                              this),
-                   "Label1", {8, 8, 487, 30});
+    Label1 = ui::place(new QLabel("Velmora's Built in File checker will allow you to quickly find "
+                                  "un-needed files and delete them.",
+                                  this),
+                       "Label1", {8, 8, 487, 30});
     Label1->setWordWrap(true);
 
-    CheckBox1 =
-        place(new QCheckBox("Look for Temp Files (*.tmp)", this), "CheckBox1", {8, 44, 230, 20});
+    CheckBox1 = ui::place(new QCheckBox("Look for Temp Files (*.tmp)", this), "CheckBox1",
+                          {8, 44, 230, 20});
     CheckBox1->setChecked(true);
-    CheckBox2 =
-        place(new QCheckBox("Look for Backup Files (*.bak)", this), "CheckBox2", {8, 66, 230, 20});
-    CheckBox6 = place(new QCheckBox("User Define", this), "CheckBox6", {8, 88, 100, 20});
-    CheckBox3 = place(new QCheckBox("Look for Scan Disk Files (*.chk)", this), "CheckBox3",
-                      {256, 44, 239, 20});
-    CheckBox5 =
-        place(new QCheckBox("Look for Old Files (*.old)", this), "CheckBox5", {256, 66, 239, 20});
-    Edit1 = place(new QLineEdit("usr", this), "Edit1", {112, 87, 64, 22});
+    CheckBox2 = ui::place(new QCheckBox("Look for Backup Files (*.bak)", this), "CheckBox2",
+                          {8, 66, 230, 20});
+    CheckBox6 = ui::place(new QCheckBox("User Define", this), "CheckBox6", {8, 88, 100, 20});
+    CheckBox3 = ui::place(new QCheckBox("Look for Scan Disk Files (*.chk)", this), "CheckBox3",
+                          {256, 44, 239, 20});
+    CheckBox5 = ui::place(new QCheckBox("Look for Old Files (*.old)", this), "CheckBox5",
+                          {256, 66, 239, 20});
+    Edit1 = ui::place(new QLineEdit("usr", this), "Edit1", {112, 87, 64, 22});
     Edit1->setEnabled(false);
 
-    ListBox1 = place(new QListWidget(this), "ListBox1", {8, 114, 487, 120});
+    ListBox1 = ui::place(new QListWidget(this), "ListBox1", {8, 114, 487, 120});
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    Button2 = place(new QPushButton("Find Files", this), "Button2", {8, 240, 115, 25});
-    Button4 = place(new QPushButton("Remove Select Item", this), "Button4", {132, 240, 115, 25});
-    Button5 = place(new QPushButton("Clear List", this), "Button5", {256, 240, 115, 25});
-    Button3 = place(new QPushButton("Delete Files", this), "Button3", {380, 240, 115, 25});
+    Button2 = ui::place(new QPushButton("Find Files", this), "Button2", {8, 240, 115, 25});
+    Button4 =
+        ui::place(new QPushButton("Remove Select Item", this), "Button4", {132, 240, 115, 25});
+    Button5 = ui::place(new QPushButton("Clear List", this), "Button5", {256, 240, 115, 25});
+    Button3 = ui::place(new QPushButton("Delete Files", this), "Button3", {380, 240, 115, 25});
     setListButtonsEnabled(false);
 
-    Label2 = place(new QLabel(this), "Label2", {8, 270, 487, 18});
+    Label2 = ui::place(new QLabel(this), "Label2", {8, 270, 487, 18});
     Label2->setAlignment(Qt::AlignCenter);
 
-    CheckBox4 = place(new QCheckBox("Include Read Only and Hidden Files", this), "CheckBox4",
-                      {8, 292, 300, 20});
-    Label3 = place(new QLabel("By Using this software, you agree to the Disclaimer", this),
-                   "Label3", {8, 312, 300, 16});
+    CheckBox4 = ui::place(new QCheckBox("Include Read Only and Hidden Files", this), "CheckBox4",
+                          {8, 292, 300, 20});
+    Label3 = ui::place(new QLabel("By Using this software, you agree to the Disclaimer", this),
+                       "Label3", {8, 312, 300, 16});
     QPalette blue = Label3->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     Label3->setPalette(blue);
-    Button6 = place(new QPushButton("Disclaimer", this), "Button6", {332, 298, 75, 25});
-    Button1 = place(new QPushButton("Exit", this), "Button1", {420, 298, 75, 25});
+    Button6 = ui::place(new QPushButton("Disclaimer", this), "Button6", {332, 298, 75, 25});
+    Button1 = ui::place(new QPushButton("Exit", this), "Button1", {420, 298, 75, 25});
     for (QPushButton* button : {Button2, Button4, Button5, Button3, Button6, Button1}) {
         button->setAutoDefault(false);
         ui::fitCaption(button);

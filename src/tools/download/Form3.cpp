@@ -2,11 +2,11 @@
 
 #include "tools/convert/IntegerText.h"
 #include "tools/download/DownloadTime.h"
+#include "ui/Controls.h"
 #include "ui/FitText.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,32 +37,16 @@ QLabel* makeHeading(QWidget* parent, const char* name, const QString& caption, Q
     return label;
 }
 
-// Where the desktop's font is wider than the layout allows, the label shrinks a pixel at a time
-// rather than running under the box beside it.
-void fitWidth(QLabel* label, int room) {
-    constexpr int kMinimumPixelSize = 8;
-    QFont font = label->font();
-    int size = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
-    while (size > kMinimumPixelSize && QFontMetrics(font).horizontalAdvance(label->text()) > room)
-        font.setPixelSize(--size);
-    label->setFont(font);
-    label->adjustSize();
-}
-
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : ui::ToolForm("Form3", "Download Calculator", parent) {
-    QFont font = QApplication::font();
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(ui::desktopFont(11));
     setFixedSize(342, 316);
 
     Label1 = makeHeading(this, "Label1", "Step 1", {16, 8});
     Label4 = makeLabel(this, "Label4", "Enter Download Size in KB", {24, 38});
-    Edit1 = new QLineEdit("500", this);
-    Edit1->setObjectName("Edit1");
-    Edit1->setGeometry(164, 34, 121, 21);
-    fitWidth(Label4, Edit1->x() - Label4->x() - 4);
+    Edit1 = ui::place(new QLineEdit("500", this), "Edit1", {164, 34, 121, 21});
+    ui::fitWidth(Label4, Edit1->x() - Label4->x() - 4);
 
     Label2 = makeHeading(this, "Label2", "Step 2", {16, 72});
     Label5 = makeLabel(this, "Label5", "Select Connection Speed", {16, 104});
@@ -80,17 +64,11 @@ TForm3::TForm3(QWidget* parent) : ui::ToolForm("Form3", "Download Calculator", p
     RadioButton2->setChecked(true);
 
     Label3 = makeHeading(this, "Label3", "Step 3", {16, 216});
-    Figure = new QPushButton("Figure", this);
-    Figure->setObjectName("Figure");
-    Figure->setGeometry(40, 248, 75, 25);
-    edit2 = new QLineEdit(this);
-    edit2->setObjectName("edit2");
-    edit2->setGeometry(136, 248, 121, 21);
+    Figure = ui::place(new QPushButton("Figure", this), "Figure", {40, 248, 75, 25});
+    edit2 = ui::place(new QLineEdit(this), "edit2", {136, 248, 121, 21});
     edit2->setReadOnly(true);
     Label6 = makeLabel(this, "Label6", "Minutes", {262, 252});
-    Button1 = new QPushButton("Exit", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(72, 280, 177, 25);
+    Button1 = ui::place(new QPushButton("Exit", this), "Button1", {72, 280, 177, 25});
     for (QPushButton* button : {Figure, Button1})
         ui::fitCaption(button);
 
