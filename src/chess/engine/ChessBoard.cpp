@@ -6,7 +6,7 @@
 
 namespace velm::chess {
 
-TChessBoard::TChessBoard() : host_(queue_.Host()) {
+TChessBoard::TChessBoard() {
     ResetBoard();
     engine_ =
         std::make_unique<TChessThread>(TChessThread::BoardLinks{[this] { return EngineView(); },
@@ -16,7 +16,7 @@ TChessBoard::TChessBoard() : host_(queue_.Host()) {
                                                                 [this] {
                                                                     EngineDone();
                                                                 }},
-                                       host_);
+                                       *host_);
 }
 
 TChessBoard::~TChessBoard() {
@@ -122,7 +122,7 @@ void TChessBoard::StopThinking() {
         engine_->StopRequested = true;
         engine_->Wake();
         while (!engine_->Suspended()) {
-            host_.ProcessMessages();
+            host_->ProcessMessages();
         }
     }
     enginePaused_ = true;
@@ -164,9 +164,9 @@ void TChessBoard::PollCustomEngine() {
     }
 }
 
-void TChessBoard::SetEngineHost(EngineHost host) {
-    host_ = host;
-    engine_->SetHost(std::move(host));
+void TChessBoard::SetEngineHost(threads::ThreadHost& host) {
+    host_ = &host;
+    engine_->SetHost(host);
 }
 
 int TChessBoard::ProcessEngineMessages(std::chrono::milliseconds timeout) {

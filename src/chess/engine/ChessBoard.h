@@ -7,13 +7,13 @@
 #include "chess/engine/CastleSet.h"
 #include "chess/engine/ChessEvents.h"
 #include "chess/engine/ChessThread.h"
-#include "chess/engine/EngineHost.h"
-#include "chess/engine/MainThreadQueue.h"
 #include "chess/engine/MoveHistory.h"
 #include "chess/engine/Position.h"
 #include "chess/engine/Square.h"
 #include "chess/engine/ThreadPriority.h"
+#include "threads/QueuedThreadHost.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,10 +115,10 @@ public:
     // The custom engine's poll: after each message the view handles and on its 500 ms timer.
     void PollCustomEngine();
 
-    // How the engine thread reaches this board's thread. Until a view installs its own, the
-    // engine's calls wait in EngineQueue() for ProcessEngineMessages (or StopThinking).
-    void SetEngineHost(EngineHost host);
-    MainThreadQueue& EngineQueue() { return queue_; }
+    // How the engine thread reaches this board's thread; not owned, set while the engine is
+    // parked. Until a view installs its own, the engine's calls wait in a queue of the board's
+    // for ProcessEngineMessages (or StopThinking).
+    void SetEngineHost(threads::ThreadHost& host);
     // Runs the engine's waiting hand-offs; waits up to the timeout when there are none.
     int ProcessEngineMessages(std::chrono::milliseconds timeout);
     TChessThread& EngineThread() { return *engine_; }
@@ -185,8 +185,8 @@ private:
     Square dragTarget_ = Square::None;
     BoardPainter* painter_ = nullptr;
 
-    MainThreadQueue queue_;
-    EngineHost host_;
+    threads::QueuedThreadHost queue_;
+    threads::ThreadHost* host_ = &queue_;
     bool inEngineDone_ = false;
     // Last, so that it is destroyed first, while everything it may call still exists.
     std::unique_ptr<TChessThread> engine_;

@@ -5,8 +5,8 @@
 
 namespace velm::chess {
 
-TChessThread::TChessThread(BoardLinks links, EngineHost host)
-    : links_(std::move(links)), host_(std::move(host)) {
+TChessThread::TChessThread(BoardLinks links, threads::ThreadHost& host)
+    : links_(std::move(links)), host_(&host) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -39,9 +39,9 @@ void TChessThread::Wake() {
     changed_.notify_all();
 }
 
-void TChessThread::SetHost(EngineHost host) {
+void TChessThread::SetHost(threads::ThreadHost& host) {
     std::lock_guard lock(mutex_);
-    host_ = std::move(host);
+    host_ = &host;
 }
 
 void TChessThread::SetPriority(TThreadPriority priority) {
@@ -67,13 +67,13 @@ void TChessThread::Terminate() {
                 break;
             }
         }
-        host_.ProcessMessages();
+        host_->ProcessMessages();
     }
     thread_.join();
 }
 
 void TChessThread::Synchronize(const std::function<void()>& task) {
-    host_.Synchronize([&] {
+    host_->Synchronize([&] {
         if (!terminatingFlag_.load()) {
             task();
         }

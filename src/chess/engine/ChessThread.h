@@ -8,10 +8,10 @@
 // has refused its move, it waits for a change instead of asking again and again.
 
 #include "chess/engine/CastleSet.h"
-#include "chess/engine/EngineHost.h"
 #include "chess/engine/EngineSearch.h"
 #include "chess/engine/Square.h"
 #include "chess/engine/ThreadPriority.h"
+#include "threads/ThreadHost.h"
 
 #include <array>
 #include <atomic>
@@ -42,7 +42,7 @@ public:
     };
 
     // Created parked; Resume lets it run.
-    TChessThread(BoardLinks links, EngineHost host);
+    TChessThread(BoardLinks links, threads::ThreadHost& host);
     // Stops any search and joins the thread; see Terminate.
     ~TChessThread();
     TChessThread(const TChessThread&) = delete;
@@ -58,7 +58,7 @@ public:
     // Ends the thread for good, serving its pending hand-offs meanwhile, and joins it.
     void Terminate();
     // Only while the thread is parked.
-    void SetHost(EngineHost host);
+    void SetHost(threads::ThreadHost& host);
     void SetPriority(TThreadPriority priority);
 
     std::atomic<bool> ThinkingFlag{false};
@@ -72,7 +72,7 @@ private:
     void Synchronize(const std::function<void()>& task);
 
     BoardLinks links_;
-    EngineHost host_;
+    threads::ThreadHost* host_;
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

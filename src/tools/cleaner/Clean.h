@@ -3,7 +3,7 @@
 // and deletes the ones the user keeps in the list.
 
 #include "tools/cleaner/FilesScan.h"
-#include "tools/cleaner/QtScanHost.h"
+#include "ui/QtThreadHost.h"
 #include "ui/ToolForm.h"
 
 class QCheckBox;
@@ -63,7 +63,7 @@ public:
 private:
     void setListButtonsEnabled(bool enabled);
 
-    TQtScanHost scanHost_;
+    ui::QtThreadHost scanHost_;
 };
 
 } // namespace velm::tools

@@ -9,9 +9,9 @@
 // the walk waits for them, so they may read the scanner but must not start another scan.
 
 #include "platform/DirectoryEntries.h"
+#include "threads/ThreadHost.h"
 #include "tools/cleaner/FileAttributes.h"
 #include "tools/cleaner/FilesList.h"
-#include "tools/cleaner/ScanHost.h"
 
 #include <atomic>
 #include <cstdint>
@@ -59,7 +59,7 @@ public:
     // Called after each directory entry when ProcessMsg is set and there is no host.
     std::function<void()> ProcessMessages;
     // Where the scan runs; null runs it on the calling thread. Not owned.
-    TScanHost* Host = nullptr;
+    threads::ThreadHost* Host = nullptr;
     // The roots soGlobal walks, in order; by default the mount points of the fixed, remote,
     // CD-ROM and RAM volumes.
     std::function<std::vector<std::string>()> GlobalRoots;

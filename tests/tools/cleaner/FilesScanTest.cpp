@@ -1,4 +1,5 @@
 #include "tools/cleaner/FilesScan.h"
+#include "threads/QueuedThreadHost.h"
 
 #include "support/TempTree.h"
 #include "tools/cleaner/Mask.h"
@@ -213,7 +214,7 @@ TEST_F(FilesScanTest, WithoutMasksTheDrivesAreStillWalked) {
 }
 
 TEST_F(FilesScanTest, OnAWorkerTheEventsStillReachTheCallingThreadInOrder) {
-    TQueuedScanHost host;
+    threads::QueuedThreadHost host;
     scan.Host = &host;
     scan.Execute();
     TFilesScan inline_;
@@ -233,8 +234,9 @@ TEST_F(FilesScanTest, OnAWorkerTheEventsStillReachTheCallingThreadInOrder) {
 }
 
 TEST_F(FilesScanTest, HandlerErrorsEndTheScanAndComeBackFromExecute) {
-    TQueuedScanHost host;
-    for (TScanHost* where : {static_cast<TScanHost*>(nullptr), static_cast<TScanHost*>(&host)}) {
+    threads::QueuedThreadHost host;
+    for (threads::ThreadHost* where :
+         {static_cast<threads::ThreadHost*>(nullptr), static_cast<threads::ThreadHost*>(&host)}) {
         SCOPED_TRACE(where ? "worker" : "inline");
         scan.Host = where;
         recorder.ends = 0;

@@ -1,16 +1,16 @@
-#include "chess/engine/MainThreadQueue.h"
+#include "threads/QueuedThreadHost.h"
 
-namespace velm::chess {
+namespace velm::threads {
 
-void MainThreadQueue::RunAndWait(const std::function<void()>& task) {
-    Pending pending{&task};
+void QueuedThreadHost::Synchronize(const std::function<void()>& call) {
+    Pending pending{&call};
     std::unique_lock lock(mutex_);
     queue_.push_back(&pending);
     posted_.notify_all();
     finished_.wait(lock, [&] { return pending.done; });
 }
 
-int MainThreadQueue::ProcessPending(std::chrono::milliseconds timeout) {
+int QueuedThreadHost::ProcessPending(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (queue_.empty()) {
         posted_.wait_for(lock, timeout, [&] { return !queue_.empty(); });
@@ -20,19 +20,19 @@ int MainThreadQueue::ProcessPending(std::chrono::milliseconds timeout) {
         Pending* pending = queue_.front();
         queue_.pop_front();
         lock.unlock();
-        // The worker is released even when the task throws, so an error reported on this
+        // The worker is released even when the call throws, so an error reported on this
         // thread never leaves it waiting for ever.
         {
             struct Release {
-                MainThreadQueue& queue;
+                QueuedThreadHost& host;
                 Pending& pending;
                 ~Release() {
-                    std::lock_guard guard(queue.mutex_);
+                    std::lock_guard guard(host.mutex_);
                     pending.done = true;
-                    queue.finished_.notify_all();
+                    host.finished_.notify_all();
                 }
             } release{*this, *pending};
-            (*pending->task)();
+            (*pending->call)();
         }
         ++ran;
         lock.lock();
@@ -40,11 +40,4 @@ int MainThreadQueue::ProcessPending(std::chrono::milliseconds timeout) {
     return ran;
 }
 
-EngineHost MainThreadQueue::Host() {
-    return {[this](const std::function<void()>& task) { RunAndWait(task); },
-            [this] {
-                ProcessPending();
-            }};
-}
-
-} // namespace velm::chess
+} // namespace velm::threads
