@@ -10,6 +10,11 @@ void QueuedThreadHost::Synchronize(const std::function<void()>& call) {
     finished_.wait(lock, [&] { return pending.done; });
 }
 
+void QueuedThreadHost::Wake() {
+    std::lock_guard lock(mutex_);
+    posted_.notify_all();
+}
+
 int QueuedThreadHost::ProcessPending(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (queue_.empty()) {

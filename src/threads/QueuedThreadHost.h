@@ -15,6 +15,7 @@ class QueuedThreadHost : public ThreadHost {
 public:
     void Synchronize(const std::function<void()>& call) override;
     void ProcessMessages() override { ProcessPending(); }
+    void Wake() override;
 
     // Runs every call waiting now; when none is waiting, waits up to the timeout for one.
     // Answers how many ran.

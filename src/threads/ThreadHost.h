@@ -15,6 +15,9 @@ public:
     // On the owning thread: one step of its message loop, which runs the calls handed over;
     // when there are none it may wait a little for one.
     virtual void ProcessMessages() = 0;
+    // On the worker: wakes the owner's ProcessMessages without handing anything over, after
+    // changing something the owner waits for outside a handed-over call.
+    virtual void Wake() = 0;
     // On the owning thread: serves the worker until finished() holds.
     void Wait(const std::function<bool()>& finished) {
         while (!finished()) {

@@ -11,6 +11,12 @@ void QtThreadHost::Synchronize(const std::function<void()>& call) {
         context_, [&call] { call(); }, Qt::BlockingQueuedConnection);
 }
 
+void QtThreadHost::Wake() {
+    // An empty event is enough to end the owner's wait for more events.
+    QMetaObject::invokeMethod(
+        context_, [] {}, Qt::QueuedConnection);
+}
+
 void QtThreadHost::ProcessMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }

@@ -15,6 +15,7 @@ public:
     // Only from a worker: from the owning thread itself it would wait for ever.
     void Synchronize(const std::function<void()>& call) override;
     void ProcessMessages() override;
+    void Wake() override;
 
 private:
     QObject* context_;

@@ -93,6 +93,8 @@ void TChessThread::Run() {
             });
             if (terminating_) {
                 finished_ = true;
+                // Terminate may be waiting in the host's message loop for this.
+                host_->Wake();
                 return;
             }
         }

@@ -1,0 +1,66 @@
+// The Qt hand-off with the chess engine on it, as the board view will use it: the engine's
+// answer arrives through the event loop, and a board can always be destroyed, even while
+// its thread waits with nothing to hand over.
+
+#include "ui/QtThreadHost.h"
+#include "chess/engine/ChessBoard.h"
+#include "chess/engine/Fen.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace velm::ui {
+namespace {
+
+using chess::Square;
+using chess::TChessBoard;
+
+bool ServeUntil(const std::function<bool()>& done, int milliseconds = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+TEST(QtThreadHost, CarriesTheEnginesMoveAndLetsTheBoardEndItsThread) {
+    QObject context;
+    QtThreadHost host(&context);
+    auto board = std::make_unique<TChessBoard>();
+    board->SetEngineHost(host);
+    board->SetComputerPlaysBlack(true);
+    ASSERT_TRUE(board->MakeMove(Square::E2, Square::E4));
+    ASSERT_TRUE(ServeUntil([&] { return board->WhiteToMove(); }));
+    // White's turn: the engine waits for a change with nothing to hand over. Ending it must
+    // not leave the board waiting in the event loop for an event that never comes.
+    ASSERT_TRUE(ServeUntil([&] { return !board->Thinking(); }));
+    board.reset();
+}
+
+TEST(QtThreadHost, StopThinkingParksASearchUnderWay) {
+    QObject context;
+    QtThreadHost host(&context);
+    TChessBoard board;
+    board.SetEngineHost(host);
+    board.SetSearchDepth(8);
+    board.SetPosition(
+        chess::ParseFen("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8")
+            ->squares);
+    board.SetComputerPlaysWhite(true);
+    ASSERT_TRUE(ServeUntil([&] { return board.Thinking(); }));
+    board.StopThinking();
+    EXPECT_TRUE(board.EngineThread().Suspended());
+    EXPECT_TRUE(board.WhiteToMove());
+}
+
+} // namespace
+} // namespace velm::ui
