@@ -38,8 +38,7 @@ DirectoryReader::~DirectoryReader() {
         closedir(dir_);
 }
 
-std::optional<DirectoryReader> DirectoryReader::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+std::optional<DirectoryReader> DirectoryReader::fromDescriptor(int fd) {
     if (fd < 0)
         return std::nullopt;
     DIR* dir = fdopendir(fd);
@@ -48,6 +47,10 @@ std::optional<DirectoryReader> DirectoryReader::open(const std::string& path) {
         return std::nullopt;
     }
     return DirectoryReader(dir);
+}
+
+std::optional<DirectoryReader> DirectoryReader::open(const std::string& path) {
+    return fromDescriptor(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 int DirectoryReader::fd() const {
@@ -93,16 +96,8 @@ std::optional<EntryDetails> DirectoryReader::details() {
 }
 
 std::optional<DirectoryReader> DirectoryReader::openChild() {
-    const int fd =
-        openat(this->fd(), name_.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    return DirectoryReader(dir);
+    return fromDescriptor(
+        openat(this->fd(), name_.data(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 } // namespace velm::platform

@@ -68,6 +68,8 @@ public:
 
 private:
     explicit DirectoryReader(DIR* dir) : dir_(dir) {}
+    // Takes over the descriptor of an opened folder; nothing for a failed open.
+    static std::optional<DirectoryReader> fromDescriptor(int fd);
     DIR* dir_ = nullptr;
     std::string_view name_;
     unsigned char type_ = DT_UNKNOWN;
