@@ -53,7 +53,7 @@ TEST(QtThreadHost, StopThinkingParksASearchUnderWay) {
     board.SetEngineHost(host);
     board.SetSearchDepth(8);
     board.SetPosition(
-        chess::ParseFen("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8")
+        chess::ParseFen("r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7")
             ->squares);
     board.SetComputerPlaysWhite(true);
     ASSERT_TRUE(ServeUntil([&] { return board.Thinking(); }));

@@ -110,6 +110,19 @@ inline void EngineBoard::Put(int s, int c, int p) {
     material_[c] += pcsq[c][p][s];
 }
 
+inline void EngineBoard::Shift(int from, int to, int arriving) {
+    const int c = colour[from];
+    const int leaving = piece[from];
+    occupied_[c] ^= Bit(from) | Bit(to);
+    pieces_[c][leaving] &= ~Bit(from);
+    pieces_[c][arriving] |= Bit(to);
+    material_[c] += pcsq[c][arriving][to] - pcsq[c][leaving][from];
+    colour[to] = c;
+    piece[to] = arriving;
+    colour[from] = NoColour;
+    piece[from] = NoPiece;
+}
+
 inline void EngineBoard::Remove(int s) {
     const int c = colour[s];
     if (c == NoColour) {
@@ -435,8 +448,7 @@ bool EngineBoard::DoMove(EngineMove move) {
         kingSquare_[side] = to;
     }
     Remove(to);
-    Remove(from);
-    Put(to, side, (flags & Promotion) != 0 ? move.Promote() : mover);
+    Shift(from, to, (flags & Promotion) != 0 ? move.Promote() : mover);
     if ((flags & EnPassantCapture) != 0) {
         Remove(side == White ? to + 8 : to - 8);
     }
@@ -464,8 +476,7 @@ void EngineBoard::UndoMove() {
     const int to = move.To();
     const int flags = move.Flags();
     const int mover = (flags & Promotion) != 0 ? Pawn : piece[to];
-    Remove(to);
-    Put(from, side, mover);
+    Shift(to, from, mover);
     if (mover == King) {
         kingSquare_[side] = from;
     }

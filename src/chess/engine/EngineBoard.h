@@ -86,6 +86,8 @@ private:
     void Recount();
     void Put(int s, int c, int p);
     void Remove(int s);
+    // Moves the piece on `from` to the empty square `to`, where it arrives as `arriving`.
+    void Shift(int from, int to, int arriving);
 
     std::array<UndoEntry, MaxPly> undo_{};
     // Where each side's king stands, kept while the side has exactly one; positions typed

@@ -41,7 +41,8 @@ TEST(EngineSearch, TakesAHangingQueenAtDepthOne) {
 }
 
 TEST(EngineSearch, SameInputGivesTheSameLine) {
-    constexpr const char* fen = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
+    constexpr const char* fen =
+        "r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7";
     auto first = EngineFromFen(fen);
     auto second = EngineFromFen(fen);
     const int a = ThinkWithScore(*first, 4);
