@@ -98,6 +98,21 @@ constexpr bool IsDiagonal(int ray) {
     return offset == -11 || offset == -9 || offset == 9 || offset == 11;
 }
 
+// All squares a bishop or a rook on s would see on an empty board.
+constexpr SquareSets MakeLines(bool diagonal) {
+    SquareSets lines{};
+    for (int ray = 0; ray < 8; ++ray) {
+        if (IsDiagonal(ray) == diagonal) {
+            for (int s = 0; s < 64; ++s) {
+                lines[s] |= Rays[ray][s];
+            }
+        }
+    }
+    return lines;
+}
+inline constexpr SquareSets DiagonalLines = MakeLines(true);
+inline constexpr SquareSets StraightLines = MakeLines(false);
+
 // Lines towards higher squares meet their first piece at the lowest set bit.
 constexpr bool RunsUp(int ray) {
     return Offsets[King][ray] > 0;

@@ -102,35 +102,45 @@ void EngineBoard::Recount() {
     CountKings();
 }
 
-inline void EngineBoard::Put(int s, int c, int p) {
+template <bool Material> inline void EngineBoard::Put(int s, int c, int p) {
     colour[s] = c;
     piece[s] = p;
     occupied_[c] |= Bit(s);
     pieces_[c][p] |= Bit(s);
-    material_[c] += pcsq[c][p][s];
+    if constexpr (Material) {
+        material_[c] += pcsq[c][p][s];
+    }
 }
 
-inline void EngineBoard::Shift(int from, int to, int arriving) {
+template <bool Material> inline void EngineBoard::Shift(int from, int to, int arriving) {
     const int c = colour[from];
     const int leaving = piece[from];
     occupied_[c] ^= Bit(from) | Bit(to);
-    pieces_[c][leaving] &= ~Bit(from);
-    pieces_[c][arriving] |= Bit(to);
-    material_[c] += pcsq[c][arriving][to] - pcsq[c][leaving][from];
+    if (leaving == arriving) {
+        pieces_[c][leaving] ^= Bit(from) | Bit(to);
+    } else {
+        pieces_[c][leaving] &= ~Bit(from);
+        pieces_[c][arriving] |= Bit(to);
+    }
+    if constexpr (Material) {
+        material_[c] += pcsq[c][arriving][to] - pcsq[c][leaving][from];
+    }
     colour[to] = c;
     piece[to] = arriving;
     colour[from] = NoColour;
     piece[from] = NoPiece;
 }
 
-inline void EngineBoard::Remove(int s) {
+template <bool Material> inline void EngineBoard::Remove(int s) {
     const int c = colour[s];
     if (c == NoColour) {
         return;
     }
     occupied_[c] &= ~Bit(s);
     pieces_[c][piece[s]] &= ~Bit(s);
-    material_[c] -= pcsq[c][piece[s]][s];
+    if constexpr (Material) {
+        material_[c] -= pcsq[c][piece[s]][s];
+    }
     colour[s] = NoColour;
     piece[s] = NoPiece;
 }
@@ -253,7 +263,9 @@ void EngineBoard::Generate() {
         }
         for (int d = 0; d < OffsetCount[p]; ++d) {
             const int offset = Offsets[p][d];
-            for (int t = Step(s, offset); t != -1; t = Step(t, offset)) {
+            // Walks the mailbox itself: one lookup per step instead of two.
+            for (int cell = Mailbox64[s] + offset; Mailbox[cell] != -1; cell += offset) {
+                const int t = Mailbox[cell];
                 if (colour[t] != NoColour) {
                     if (colour[t] == xside) {
                         AddMove(s, t, Capture);
@@ -351,6 +363,10 @@ bool EngineBoard::Attacked(int square, int by) const {
     }
     const std::uint64_t diagonal = own[Bishop] | own[Queen];
     const std::uint64_t straight = own[Rook] | own[Queen];
+    // Most squares have no slider of that colour on any of their lines at all.
+    if ((DiagonalLines[square] & diagonal) == 0 && (StraightLines[square] & straight) == 0) {
+        return false;
+    }
     const std::uint64_t occupied = occupied_[White] | occupied_[Black];
     for (int ray = 0; ray < 8; ++ray) {
         const std::uint64_t sliders = IsDiagonal(ray) ? diagonal : straight;
@@ -396,6 +412,7 @@ bool EngineBoard::DoMove(EngineMove move) {
     const int to = move.To();
     const int flags = move.Flags();
     UndoEntry entry{move, piece[to], castle, ep};
+    entry.material = material_;
 
     if ((flags & Castling) != 0) {
         // Castling comes from the rights alone; without the king on its square it would
@@ -471,30 +488,31 @@ void EngineBoard::UndoMove() {
     const UndoEntry& entry = undo_[ply];
     castle = entry.castle;
     ep = entry.ep;
+    material_ = entry.material;
     const EngineMove move = entry.move;
     const int from = move.From();
     const int to = move.To();
     const int flags = move.Flags();
     const int mover = (flags & Promotion) != 0 ? Pawn : piece[to];
-    Shift(to, from, mover);
+    Shift<false>(to, from, mover);
     if (mover == King) {
         kingSquare_[side] = from;
     }
     if (entry.capture != NoPiece) {
-        Put(to, xside, entry.capture);
+        Put<false>(to, xside, entry.capture);
         if (entry.capture == King && ++kingCount_[xside] == 1) {
             kingSquare_[xside] = to;
         }
     }
     if ((flags & Castling) != 0) {
         const CastlingRook rook = RookOf(to);
-        Remove(rook.to);
+        Remove<false>(rook.to);
         if (entry.cornerColour != NoColour) {
-            Put(rook.from, entry.cornerColour, entry.cornerPiece);
+            Put<false>(rook.from, entry.cornerColour, entry.cornerPiece);
         }
     }
     if ((flags & EnPassantCapture) != 0) {
-        Put(side == White ? to + 8 : to - 8, xside, Pawn);
+        Put<false>(side == White ? to + 8 : to - 8, xside, Pawn);
     }
 }
 

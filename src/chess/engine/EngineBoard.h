@@ -59,6 +59,7 @@ private:
         int ep = -1;
         int cornerColour = NoColour; // castling only: what stood on the rook's corner
         int cornerPiece = NoPiece;
+        std::array<int, 2> material{};
     };
 
     void AddMove(int from, int to, int flags);
@@ -84,10 +85,11 @@ private:
     void CountKings();
     // Rebuilds the bitboards, piece-square sums and king squares from the arrays.
     void Recount();
-    void Put(int s, int c, int p);
-    void Remove(int s);
+    // With Material, they also keep the piece-square sums; unmaking restores those whole.
+    template <bool Material = true> void Put(int s, int c, int p);
+    template <bool Material = true> void Remove(int s);
     // Moves the piece on `from` to the empty square `to`, where it arrives as `arriving`.
-    void Shift(int from, int to, int arriving);
+    template <bool Material = true> void Shift(int from, int to, int arriving);
 
     std::array<UndoEntry, MaxPly> undo_{};
     // Where each side's king stands, kept while the side has exactly one; positions typed
