@@ -176,6 +176,12 @@ void EngineBoard::AddMove(int from, int to, int flags) {
     Append(EngineMove::Make(from, to, 0, flags), score);
 }
 
+inline void EngineBoard::AddPieceMove(int from, int to, int flags) {
+    // AddMove for a piece other than a pawn, which never promotes.
+    const int score = flags == Capture ? CaptureScore(piece[to], piece[from]) : history[from][to];
+    Append(EngineMove::Make(from, to, 0, flags), score);
+}
+
 void EngineBoard::AddPromotions(int from, int to, int flags) {
     for (int type = Knight; type <= Queen; ++type) {
         Append(EngineMove::Make(from, to, type, flags | Promotion), 1000000 + 10 * type);
@@ -268,11 +274,11 @@ void EngineBoard::Generate() {
                 const int t = Mailbox[cell];
                 if (colour[t] != NoColour) {
                     if (colour[t] == xside) {
-                        AddMove(s, t, Capture);
+                        AddPieceMove(s, t, Capture);
                     }
                     break;
                 }
-                AddMove(s, t, 0);
+                AddPieceMove(s, t, 0);
                 if (!Slide[p]) {
                     break;
                 }
@@ -309,7 +315,7 @@ void EngineBoard::AddSlidingCaptures(int s, int p) {
         }
         const int t = RunsUp(ray) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
         if (colour[t] == xside) {
-            AddMove(s, t, Capture);
+            AddPieceMove(s, t, Capture);
         }
     }
 }
@@ -329,7 +335,7 @@ void EngineBoard::GenerateCaptures() {
         for (int d = 0; d < OffsetCount[p]; ++d) {
             const int t = Step(s, Offsets[p][d]);
             if (t != -1 && colour[t] == xside) {
-                AddMove(s, t, Capture);
+                AddPieceMove(s, t, Capture);
             }
         }
     });
@@ -411,7 +417,12 @@ bool EngineBoard::DoMove(EngineMove move) {
     const int from = move.From();
     const int to = move.To();
     const int flags = move.Flags();
-    UndoEntry entry{move, piece[to], castle, ep};
+    // Written in place: the slot is only taken once ply moves past it.
+    UndoEntry& entry = undo_[ply];
+    entry.move = move;
+    entry.capture = piece[to];
+    entry.castle = castle;
+    entry.ep = ep;
     entry.material = material_;
 
     if ((flags & Castling) != 0) {
@@ -456,7 +467,6 @@ bool EngineBoard::DoMove(EngineMove move) {
         Put(rook.to, side, Rook);
     }
 
-    undo_[ply] = entry;
     ++ply;
     castle &= CastleMask[from] & CastleMask[to];
     ep = (flags & DoubleStep) != 0 ? (side == White ? to + 8 : to - 8) : -1;

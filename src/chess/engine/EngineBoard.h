@@ -63,6 +63,7 @@ private:
     };
 
     void AddMove(int from, int to, int flags);
+    void AddPieceMove(int from, int to, int flags);
     void AddPromotions(int from, int to, int flags);
     void Append(EngineMove move, int score);
     void GeneratePawnMoves(int s, bool capturesOnly);
