@@ -142,9 +142,13 @@ void EngineSearch::OrderPv() {
 
 void EngineSearch::PickBest(int i) {
     int best = i;
-    for (int j = i + 1; j < lastMove[ply]; ++j) {
-        if (moves[j].score > moves[best].score) {
+    int bestScore = moves[i].score;
+    const int last = lastMove[ply];
+    for (int j = i + 1; j < last; ++j) {
+        // Strictly greater: the earliest of equal scores stays.
+        if (moves[j].score > bestScore) {
             best = j;
+            bestScore = moves[j].score;
         }
     }
     if (best != i) {
