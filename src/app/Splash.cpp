@@ -1,10 +1,11 @@
 #include "app/Splash.h"
 
+#include "ui/Controls.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velm::app {
@@ -28,8 +29,7 @@ TSplash::TSplash()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(picture);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ui::centreOnScreen(this);
 }
 
 TSplash::~TSplash() {

@@ -5,7 +5,6 @@
 #include "app/Forms.h"
 #include "app/PendingForms.h"
 #include "app/Version.h"
-#include "platform/ShellOpen.h"
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/SimpleCalcDialog.h"
 #include "tools/cipher/crypt.h"
@@ -26,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -69,8 +67,7 @@ Tvelmorafrm::Tvelmorafrm(const AppServices& services)
 
     // The client area keeps its size; the menu bar comes on top of it.
     setFixedSize(kClientSize.width(), kClientSize.height() + MainMenu1->sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+    ui::centreOnScreen(this);
 
     // Components come alive in form order, then the creation handler runs.
     ZuradiAppPath1.setEnabled(true);
@@ -449,7 +446,7 @@ void Tvelmorafrm::ToolsToolbar1Click() {
 }
 
 void Tvelmorafrm::Contents1Click() {
-    platform::shellOpen("./help/index.html");
+    ui::openHelpPage();
 }
 
 void Tvelmorafrm::About1Click() {

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QRect>
 
+class QWidget;
+
 namespace velm::ui {
 
 // Names the control (its objectName, by which tests and screenshots find it) and puts it at
@@ -17,6 +19,12 @@ template <class Widget> Widget* place(Widget* widget, const char* name, QRect bo
 
 // The desktop's own sans font at a pixel height.
 QFont desktopFont(int pixelHeight);
+
+// Puts the window, frame included, in the middle of its screen's free area.
+void centreOnScreen(QWidget* window);
+
+// Opens the program's help page (beside the program, which runs from its own folder).
+void openHelpPage();
 
 // The busy cursor for as long as the object lives.
 class BusyCursor {

@@ -1,6 +1,7 @@
 #include "tools/calculators/CalcDialogForm.h"
 
 #include "tools/calculators/CalculatorPanel.h"
+#include "ui/Controls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,7 +10,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
-#include <QScreen>
 
 namespace velm::tools {
 
@@ -123,8 +123,7 @@ void TCalcDialogForm::keyPressEvent(QKeyEvent* event) {
 
 void TCalcDialogForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* where = screen())
-        move(where->availableGeometry().center() - rect().center());
+    ui::centreOnScreen(this);
 }
 
 } // namespace velm::tools

@@ -1,6 +1,6 @@
 #include "tools/calculators/HelpButton.h"
 
-#include "platform/ShellOpen.h"
+#include "ui/Controls.h"
 
 #include <QEvent>
 #include <QObject>
@@ -18,7 +18,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::EnterWhatsThisMode) {
             QWhatsThis::leaveWhatsThisMode();
-            platform::shellOpen("./help/index.html");
+            ui::openHelpPage();
             return true;
         }
         return QObject::eventFilter(watched, event);

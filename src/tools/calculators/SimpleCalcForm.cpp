@@ -2,13 +2,13 @@
 
 #include "tools/calculators/CalcDialogForm.h"
 #include "tools/calculators/VisibleClick.h"
+#include "ui/Controls.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 namespace velm::tools {
@@ -216,8 +216,7 @@ void TSimpleCalcForm::keyPressEvent(QKeyEvent* event) {
 
 void TSimpleCalcForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (const QScreen* where = screen())
-        move(where->availableGeometry().center() - rect().center());
+    ui::centreOnScreen(this);
 }
 
 } // namespace velm::tools
