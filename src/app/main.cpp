@@ -1,13 +1,12 @@
 // velm: start-up. Splash first, then every window in its fixed order, then the main window.
 
-#include "app/ErrorBox.h"
 #include "app/Forms.h"
 #include "app/Splash.h"
-#include "app/VelmApplication.h"
 #include "app/velmorafrm.h"
 #include "platform/DisplayPlatform.h"
 #include "platform/ProgramFile.h"
 #include "platform/Registry.h"
+#include "ui/VelmApplication.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -25,7 +24,7 @@ int main(int argc, char** argv) {
     }
 
     using namespace velm::app;
-    VelmApplication app(argc, argv);
+    velm::ui::VelmApplication app(argc, argv);
 
     QPointer<TSplash> splash = new TSplash;
     splash->showNow();

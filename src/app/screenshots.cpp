@@ -3,7 +3,7 @@
 
 #include "app/Forms.h"
 #include "app/Splash.h"
-#include "app/VelmApplication.h"
+#include "ui/VelmApplication.h"
 #include "platform/Registry.h"
 #include "tools/calculators/CalcDialogForm.h"
 #include "tools/calculators/SimpleCalcForm.h"
@@ -18,7 +18,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    velm::app::VelmApplication app(argc, argv);
+    velm::ui::VelmApplication app(argc, argv);
     const QString outDir =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots");
     QDir().mkpath(outDir);

@@ -1,7 +1,7 @@
 #include "app/velmorafrm.h"
 
 #include "app/AboutBox.h"
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 #include "app/Forms.h"
 #include "app/PendingForms.h"
 #include "app/Version.h"
@@ -40,7 +40,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     : registry_(services.registry), ZuradiAppPath1(services.registry, services.programFile),
-      AMReg1(services.registry, kApplicationTitle) {
+      AMReg1(services.registry, ui::kApplicationTitle) {
     setObjectName("velmorafrm");
     setWindowTitle("Velmora! 2");
     setWindowIcon(QIcon(":/icons/velmora.svg"));

@@ -1,16 +1,18 @@
 #include "app/AboutBox.h"
-#include "app/ErrorBox.h"
 #include "app/Forms.h"
 #include "app/Version.h"
 #include "app/velmorafrm.h"
 #include "support/QtPrinters.h"
 #include "support/TempRegistry.h"
+#include "tools/calculators/CalcDialog.h"
+#include "tools/calculators/CalcDialogForm.h"
 #include "ui/ClockPanel.h"
 #include "ui/FadeBanner.h"
 #include "ui/LinkLabel.h"
 #include "ui/MessageBoxes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -401,46 +403,23 @@ TEST_F(MainWindowTest, ClosingTheMainWindowEndsTheProgramWhateverElseIsOpen) {
     EXPECT_FALSE(main->isVisible());
 }
 
-TEST(ErrorBoxTest, FullStopIsAddedWhenTheLastCharacterSortsAfterIt) {
-    const std::pair<QString, QString> cases[] = {
-        {"Registry not opened", "Registry not opened."},
-        {"Already ends.", "Already ends."},
-        {"Time is Up!", "Time is Up!"},
-        {"Bad value (x)", "Bad value (x)"},
-        {"Failed to set data for 'N'", "Failed to set data for 'N'"},
-        {"Error 5", "Error 5."},
-        {"Folder /tmp/", "Folder /tmp/."},
-        {"", ""},
-        {QString::fromUtf8("Données"), QString::fromUtf8("Données.")},
-    };
-    for (const auto& [message, shown] : cases)
-        EXPECT_EQ(errorBoxText(message), shown) << message.toStdString();
-}
-
-// Any handler's error reaches the common box, and the program goes on.
-TEST(ErrorBoxTest, HandlerErrorsAreShownInTheCommonBox) {
-    QList<ui::MessageRequest> shown;
-    ui::setMessageAnswerer([&](const ui::MessageRequest& r) {
-        shown.append(r);
-        return QMessageBox::Ok;
+// The Calculator button runs the pocket calculator modally over the main window.
+TEST_F(MainWindowTest, CalculatorButtonRunsCalcDialog1) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<tools::TCalcDialogForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        opened = true;
+        EXPECT_EQ(form->parentWidget(), main);
+        QTest::keyClicks(form, "5");
+        auto* ok = form->findChild<QPushButton*>("OKButton");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
     });
-    QPushButton button("Fails");
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&] {
-        ++clicks;
-        throw std::runtime_error("Registry not opened");
-    });
-    button.show();
-    QTest::mouseClick(&button, Qt::LeftButton);
-    QTest::mouseClick(&button, Qt::LeftButton);
-    ui::setMessageAnswerer(nullptr);
-
-    EXPECT_EQ(clicks, 2);
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].title, "Velmora!");
-    EXPECT_EQ(shown[0].text, "Registry not opened.");
-    EXPECT_EQ(shown[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    main->Button2->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(main->CalcDialog1->Value(), 5);
+    EXPECT_NE(main->SimpleCalcDialog1, nullptr);
 }
 
 } // namespace

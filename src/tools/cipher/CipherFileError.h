@@ -1,14 +1,10 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "platform/FileError.h"
 
 namespace velm::tools::cipher {
 
 // A file the cipher reads or writes failed; the text names the file.
-class CipherFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using CipherFileError = platform::FileError;
 
 } // namespace velm::tools::cipher

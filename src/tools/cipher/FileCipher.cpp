@@ -1,6 +1,6 @@
 #include "tools/cipher/FileCipher.h"
 
-#include "tools/cipher/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 #include "tools/cipher/AutokeyCipher.h"
 #include "tools/cipher/CipherFileError.h"
 #include "tools/cipher/WriteBehind.h"

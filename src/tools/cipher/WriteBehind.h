@@ -3,7 +3,7 @@
 // next block meanwhile: the cipher's time and the file system's overlap instead of adding up.
 // Memory stays at a fixed number of blocks whatever the file's size.
 
-#include "tools/cipher/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -16,6 +16,8 @@
 #include <vector>
 
 namespace velm::tools::cipher {
+
+using platform::AtomicFileWriter;
 
 class WriteBehind {
 public:

@@ -1,7 +1,4 @@
-#include "app/Forms.h"
-#include "app/velmorafrm.h"
 #include "support/QtPrinters.h"
-#include "support/TempRegistry.h"
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/CalcDialogForm.h"
 #include "tools/calculators/CalculatorPanel.h"
@@ -225,24 +222,6 @@ TEST_F(CalculatorWindowsTest, SimpleCalcModelessStaysOnTopUntilHidden) {
     form->Hide1->trigger();
     QTRY_VERIFY(form.isNull());
     EXPECT_EQ(dialog.form(), nullptr);
-}
-
-TEST_F(CalculatorWindowsTest, MainWindowCalculatorButtonRunsCalcDialog1) {
-    test::TempRegistry store;
-    app::createForms({*store.registry, "/opt/velmora/velm"});
-    app::Tvelmorafrm* main = app::forms().velmorafrm;
-    bool opened = false;
-    whileModal<TCalcDialogForm>([&](TCalcDialogForm& form) {
-        opened = true;
-        EXPECT_EQ(form.parentWidget(), main);
-        QTest::keyClicks(&form, "5");
-        QTest::mouseClick(button(form, "OKButton"), Qt::LeftButton);
-    });
-    main->Button2->click();
-    EXPECT_TRUE(opened);
-    EXPECT_EQ(main->CalcDialog1->Value(), 5);
-    EXPECT_NE(main->SimpleCalcDialog1, nullptr);
-    app::destroyForms();
 }
 
 } // namespace

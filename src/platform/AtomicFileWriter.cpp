@@ -1,6 +1,6 @@
-#include "tools/cipher/AtomicFileWriter.h"
+#include "platform/AtomicFileWriter.h"
 
-#include "tools/cipher/CipherFileError.h"
+#include "platform/FileError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <random>
 
-namespace velm::tools::cipher {
+namespace velm::platform {
 
 namespace {
 
@@ -38,7 +38,7 @@ std::string baseNameOf(const std::string& path) {
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination)
     : destination_(destination), target_(resolvedTarget(destination)) {
-    const CipherFileError cannotCreate("Cannot create file " + destination_);
+    const FileError cannotCreate("Cannot create file " + destination_);
     struct stat existing {};
     const bool exists = ::stat(target_.c_str(), &existing) == 0;
     // Devices, pipes and folders cannot be replaced by a file without harm.
@@ -82,7 +82,7 @@ void AtomicFileWriter::write(const std::uint8_t* data, std::size_t count) {
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            throw CipherFileError("Cannot write file " + destination_);
+            throw FileError("Cannot write file " + destination_);
         data += written;
         count -= static_cast<std::size_t>(written);
     }
@@ -94,12 +94,12 @@ void AtomicFileWriter::commit() {
     fd_ = -1;
     if (::close(fd) != 0) {
         ::unlink(temporary_.c_str());
-        throw CipherFileError("Cannot write file " + destination_);
+        throw FileError("Cannot write file " + destination_);
     }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         ::unlink(temporary_.c_str());
-        throw CipherFileError("Cannot create file " + destination_);
+        throw FileError("Cannot create file " + destination_);
     }
 }
 
-} // namespace velm::tools::cipher
+} // namespace velm::platform

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-namespace velm::tools::cipher {
+namespace velm::platform {
 
 class AtomicFileWriter {
 public:
-    // Raises CipherFileError "Cannot create file <destination>" when the temporary file cannot
+    // Raises FileError "Cannot create file <destination>" when the temporary file cannot
     // be made or the destination is not a regular file (a folder, device or pipe). A
     // destination that is a symbolic link is written through to the file it names.
     explicit AtomicFileWriter(const std::string& destination);
@@ -19,7 +19,7 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    // Raises CipherFileError "Cannot write file <destination>" (for example on a full disk).
+    // Raises FileError "Cannot write file <destination>" (for example on a full disk).
     void write(const std::uint8_t* data, std::size_t count);
     // Puts the complete file in place of the destination.
     void commit();
@@ -33,4 +33,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace velm::tools::cipher
+} // namespace velm::platform

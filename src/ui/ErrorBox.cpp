@@ -1,8 +1,8 @@
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 
 #include "ui/MessageBoxes.h"
 
-namespace velm::app {
+namespace velm::ui {
 
 QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > QChar('.'))
@@ -11,8 +11,8 @@ QString errorBoxText(const QString& message) {
 }
 
 void showErrorBox(const QString& message, QWidget* parent) {
-    ui::showMessage(parent, {kApplicationTitle, errorBoxText(message), QMessageBox::Critical,
-                             QMessageBox::Ok, QMessageBox::Ok});
+    showMessage(parent, {kApplicationTitle, errorBoxText(message), QMessageBox::Critical,
+                         QMessageBox::Ok, QMessageBox::Ok});
 }
 
-} // namespace velm::app
+} // namespace velm::ui

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-namespace velm::app {
+namespace velm::ui {
 
 class VelmApplication : public QApplication {
     Q_OBJECT
@@ -14,4 +14,4 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-} // namespace velm::app
+} // namespace velm::ui

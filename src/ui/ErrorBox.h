@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace velm::app {
+namespace velm::ui {
 
 // The application title, which every error box carries.
 inline constexpr const char* kApplicationTitle = "Velmora!";
@@ -16,4 +16,4 @@ QString errorBoxText(const QString& message);
 // Stop icon, OK button, titled with the application title.
 void showErrorBox(const QString& message, QWidget* parent = nullptr);
 
-} // namespace velm::app
+} // namespace velm::ui

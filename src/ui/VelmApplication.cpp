@@ -1,8 +1,8 @@
-#include "app/VelmApplication.h"
+#include "ui/VelmApplication.h"
 
-#include "app/ErrorBox.h"
+#include "ui/ErrorBox.h"
 
-namespace velm::app {
+namespace velm::ui {
 
 VelmApplication::VelmApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Not the display name: xcb would append that to every window caption.
@@ -20,4 +20,4 @@ bool VelmApplication::notify(QObject* receiver, QEvent* event) {
     return false;
 }
 
-} // namespace velm::app
+} // namespace velm::ui
