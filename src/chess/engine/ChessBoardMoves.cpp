@@ -2,6 +2,7 @@
 
 #include "chess/engine/ChessBoard.h"
 
+#include "chess/engine/Castling.h"
 #include "chess/engine/MoveRules.h"
 #include "chess/engine/Piece.h"
 
@@ -220,21 +221,12 @@ void TChessBoard::TakeEnPassantVictim(Square oldSq, Square newSq, Square enPassa
 }
 
 void TChessBoard::PlaceCastlingRook(Square oldSq, Square newSq) {
-    struct RookMove {
-        char king;
-        Square kingFrom, kingTo, rookFrom, rookTo;
-    };
-    static constexpr RookMove RookMoves[] = {
-        {'K', Square::E1, Square::G1, Square::H1, Square::F1},
-        {'K', Square::E1, Square::C1, Square::A1, Square::D1},
-        {'k', Square::E8, Square::G8, Square::H8, Square::F8},
-        {'k', Square::E8, Square::C8, Square::A8, Square::D8},
-    };
-    for (const RookMove& m : RookMoves) {
-        if (board_[ToIndex(newSq)] != m.king || oldSq != m.kingFrom || newSq != m.kingTo) {
+    for (const CastlingMove& m : CastlingMoves) {
+        const char king = m.white ? 'K' : 'k';
+        if (board_[ToIndex(newSq)] != king || oldSq != m.kingFrom || newSq != m.kingTo) {
             continue;
         }
-        board_[ToIndex(m.rookTo)] = m.king == 'K' ? 'R' : 'r';
+        board_[ToIndex(m.rookTo)] = m.white ? 'R' : 'r';
         board_[ToIndex(m.rookFrom)] = Empty;
         RedrawSquare(ToIndex(m.rookTo));
         RedrawSquare(ToIndex(m.rookFrom));
@@ -246,30 +238,7 @@ void TChessBoard::PlaceCastlingRook(Square oldSq, Square newSq) {
 void TChessBoard::DropCastlingRights(Square oldSq) {
     // Only the square a piece leaves counts; a captured rook leaves its right in place,
     // and castling then fails because the rook square is not a rook.
-    switch (oldSq) {
-    case Square::A8:
-        castlingAllowed_.Exclude(CanStillCastle::BlackQueenSide);
-        break;
-    case Square::E8:
-        castlingAllowed_.Exclude(CanStillCastle::BlackQueenSide);
-        castlingAllowed_.Exclude(CanStillCastle::BlackKingSide);
-        break;
-    case Square::H8:
-        castlingAllowed_.Exclude(CanStillCastle::BlackKingSide);
-        break;
-    case Square::A1:
-        castlingAllowed_.Exclude(CanStillCastle::WhiteQueenSide);
-        break;
-    case Square::E1:
-        castlingAllowed_.Exclude(CanStillCastle::WhiteQueenSide);
-        castlingAllowed_.Exclude(CanStillCastle::WhiteKingSide);
-        break;
-    case Square::H1:
-        castlingAllowed_.Exclude(CanStillCastle::WhiteKingSide);
-        break;
-    default:
-        break;
-    }
+    castlingAllowed_ = CastleSet::FromBits(castlingAllowed_.Bits() & ~RightsLostAt(oldSq).Bits());
 }
 
 bool TChessBoard::LacksMatingMaterial() const {

@@ -2,6 +2,7 @@
 // Square sets derived from the mailbox tables, so that attack tests and capture lines can
 // be answered a whole line at a time. Bit s is engine square s.
 
+#include "chess/engine/EngineBits.h"
 #include "chess/engine/EngineTables.h"
 
 #include <array>
@@ -12,10 +13,6 @@ namespace velm::chess::engine {
 using SquareSets = std::array<std::uint64_t, 64>;
 
 namespace detail {
-
-constexpr int Step(int s, int offset) {
-    return Mailbox[Mailbox64[s] + offset];
-}
 
 constexpr SquareSets StepSets(int type) {
     SquareSets sets{};
@@ -33,19 +30,16 @@ constexpr SquareSets StepSets(int type) {
 // The squares a pawn of colour c must stand on to attack each square.
 constexpr std::array<SquareSets, 2> MakePawnAttackers() {
     std::array<SquareSets, 2> sets{};
-    for (int s = 0; s < 64; ++s) {
-        const int f = s % 8;
-        if (f > 0 && s - 9 >= 0) {
-            sets[White][s - 9] |= std::uint64_t{1} << s;
-        }
-        if (f < 7 && s - 7 >= 0) {
-            sets[White][s - 7] |= std::uint64_t{1} << s;
-        }
-        if (f > 0 && s + 7 < 64) {
-            sets[Black][s + 7] |= std::uint64_t{1} << s;
-        }
-        if (f < 7 && s + 9 < 64) {
-            sets[Black][s + 9] |= std::uint64_t{1} << s;
+    for (int c = White; c <= Black; ++c) {
+        for (int s = 0; s < 64; ++s) {
+            const int left = s + PawnForward[c] - 1;
+            const int right = s + PawnForward[c] + 1;
+            if (File(s) > 0 && left >= 0 && left < 64) {
+                sets[c][left] |= Bit(s);
+            }
+            if (File(s) < 7 && right >= 0 && right < 64) {
+                sets[c][right] |= Bit(s);
+            }
         }
     }
     return sets;

@@ -2,6 +2,10 @@
 // The engine's own position: colour and piece arrays on a 10x12 mailbox, pseudo-legal move
 // generation with ordering scores, make/unmake with the legality test, attack detection, and
 // the piece-square evaluation. Fixed arrays only: nothing allocates while searching.
+//
+// One file per concept: the position and make/unmake (EngineBoard.cpp), move generation
+// (EngineMoveGeneration.cpp), attack tests (EngineAttacks.cpp) and evaluation
+// (EngineEvaluation.cpp).
 
 #include "chess/engine/CastleSet.h"
 #include "chess/engine/EngineMove.h"
@@ -66,8 +70,13 @@ private:
     void AddPieceMove(int from, int to, int flags);
     void AddPromotions(int from, int to, int flags);
     void Append(EngineMove move, int score);
+    // Pawn moves are written once for both colours.
+    template <int C> void AddPawnMove(int from, int to, int flags);
+    template <int C> void GeneratePawnMoves(int s, bool capturesOnly);
+    template <int C> void GenerateEnPassant();
     void GeneratePawnMoves(int s, bool capturesOnly);
     void GenerateEnPassant();
+    void GenerateCastling();
     void AddSlidingCaptures(int s, int p);
 
     // The pawn-structure terms of both sides: they depend on the pawns alone (and the tables,

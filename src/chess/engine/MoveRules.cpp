@@ -1,5 +1,6 @@
 #include "chess/engine/MoveRules.h"
 
+#include "chess/engine/Castling.h"
 #include "chess/engine/Piece.h"
 
 #include <cstdlib>
@@ -123,67 +124,23 @@ bool PawnRuleAllows(const RulesState& st, int oldSq, int newSq, bool white) {
            b[newSq] == Empty && b[(oldSq + newSq) / 2] == Empty;
 }
 
-struct CastlingRow {
-    Square oldSq, newSq;
-    CanStillCastle right;
-    Square rookSq;
-    char rook;
-    Square mustBeEmpty[3]; // None where fewer than three
-    Square mustBeSafe[3];
-    bool white;
-};
-
-constexpr CastlingRow CastlingRows[] = {
-    {Square::E1,
-     Square::G1,
-     CanStillCastle::WhiteKingSide,
-     Square::H1,
-     'R',
-     {Square::F1, Square::G1, Square::None},
-     {Square::E1, Square::F1, Square::G1},
-     true},
-    {Square::E1,
-     Square::C1,
-     CanStillCastle::WhiteQueenSide,
-     Square::A1,
-     'R',
-     {Square::B1, Square::C1, Square::D1},
-     {Square::E1, Square::D1, Square::C1},
-     true},
-    {Square::E8,
-     Square::G8,
-     CanStillCastle::BlackKingSide,
-     Square::H8,
-     'r',
-     {Square::F8, Square::G8, Square::None},
-     {Square::E8, Square::F8, Square::G8},
-     false},
-    {Square::E8,
-     Square::C8,
-     CanStillCastle::BlackQueenSide,
-     Square::A8,
-     'r',
-     {Square::B8, Square::C8, Square::D8},
-     {Square::E8, Square::D8, Square::C8},
-     false},
-};
-
 bool CastlingAllows(const RulesState& st, int oldSq, int newSq) {
-    for (const CastlingRow& row : CastlingRows) {
-        if (ToIndex(row.oldSq) != oldSq || ToIndex(row.newSq) != newSq) {
+    for (const CastlingMove& m : CastlingMoves) {
+        if (ToIndex(m.kingFrom) != oldSq || ToIndex(m.kingTo) != newSq) {
             continue;
         }
-        if (!st.castling.Contains(row.right) || st.board[ToIndex(row.rookSq)] != row.rook) {
+        const char rook = m.white ? 'R' : 'r';
+        if (!st.castling.Contains(m.right) || st.board[ToIndex(m.rookFrom)] != rook) {
             return false;
         }
-        for (Square s : row.mustBeEmpty) {
+        for (Square s : m.mustBeEmpty) {
             if (s != Square::None && st.board[ToIndex(s)] != Empty) {
                 return false;
             }
         }
-        for (Square s : row.mustBeSafe) {
-            const bool attacked = row.white ? WhiteKingAttacked(st.board, row.oldSq, s)
-                                            : BlackKingAttacked(st.board, row.oldSq, s);
+        for (Square s : m.mustBeSafe) {
+            const bool attacked = m.white ? WhiteKingAttacked(st.board, m.kingFrom, s)
+                                          : BlackKingAttacked(st.board, m.kingFrom, s);
             if (attacked) {
                 return false;
             }
