@@ -96,8 +96,6 @@ bool TChessBoard::ApplyMove(Square oldSq, Square newSq) {
     if (!IsLegalMove(oldSq, newSq)) {
         return false;
     }
-    // The rook of a castling move and a pawn taken en passant are not yet accounted for.
-    bool check = WhiteKingAttacked(oldSq, newSq) || BlackKingAttacked(oldSq, newSq);
     const Square enPassantBefore = enPassant_;
     history_.WriteDeparture(currentMove_, whiteToMove_,
                             MoveInfo{Position(), castlingAllowed_, oldSq, newSq, enPassant_});
@@ -128,7 +126,6 @@ bool TChessBoard::ApplyMove(Square oldSq, Square newSq) {
 
     if ((board_[to] == 'P' || board_[to] == 'p') && (RankOf(to) == 8 || RankOf(to) == 1)) {
         Promote(oldSq, newSq);
-        check = WhiteKingAttacked(newSq, newSq) || BlackKingAttacked(newSq, newSq);
     }
     TakeEnPassantVictim(oldSq, newSq, enPassantBefore);
 
@@ -141,6 +138,10 @@ bool TChessBoard::ApplyMove(Square oldSq, Square newSq) {
     }
     PlaceCastlingRook(oldSq, newSq);
     DropCastlingRights(oldSq);
+
+    // Judged on the board as the move has left it, so that a castling rook or the square a
+    // pawn taken en passant has left can give check, and mate.
+    const bool check = WhiteKingAttacked(newSq, newSq) || BlackKingAttacked(newSq, newSq);
 
     const bool moves = HasLegalMove();
     bool drawn = false;
@@ -198,20 +199,9 @@ void TChessBoard::Promote(Square oldSq, Square newSq) {
 }
 
 void TChessBoard::TakeEnPassantVictim(Square oldSq, Square newSq, Square enPassantBefore) {
-    if (newSq != enPassantBefore) {
-        return;
-    }
-    const int to = ToIndex(newSq);
-    int victim = 0;
     // The victim must be the opponent's pawn: an en-passant square left over from an earlier
     // position written by hand must not take an unrelated piece (or nothing) off the board.
-    if (RankOf(to) == 6 && board_[to] == 'P') {
-        victim = SquareAt(FileOf(to), 5);
-        victim = board_[victim] == 'p' ? victim : 0;
-    } else if (RankOf(to) == 3 && board_[to] == 'p') {
-        victim = SquareAt(FileOf(to), 4);
-        victim = board_[victim] == 'P' ? victim : 0;
-    }
+    const int victim = EnPassantVictim(board_, board_[ToIndex(newSq)], newSq, enPassantBefore);
     if (victim == 0) {
         return;
     }

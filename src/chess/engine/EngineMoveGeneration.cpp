@@ -129,10 +129,13 @@ void EngineBoard::GenerateEnPassant() {
 }
 
 void EngineBoard::GenerateCastling() {
-    // From the rights; DoMove tests the squares, the rook and the checks.
+    // A right alone is not enough: the board keeps it when the rook is taken on its corner,
+    // and castling with whatever stands there would be refused by the board's rules, which
+    // judge every move the engine plays. DoMove tests the empty squares and the checks.
     for (int i = 2 * side; i < 2 * side + 2; ++i) {
         const EngineCastlingMove& m = EngineCastlingMoves[i];
-        if ((castle & m.right) != 0) {
+        if ((castle & m.right) != 0 && colour[m.kingFrom] == side && piece[m.kingFrom] == King &&
+            colour[m.rookFrom] == side && piece[m.rookFrom] == Rook) {
             AddMove(m.kingFrom, m.kingTo, Castling);
         }
     }

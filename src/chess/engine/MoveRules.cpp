@@ -194,6 +194,22 @@ bool BlackKingAttacked(const BoardArray& board, Square oldSq, Square newSq) {
     return king == 0 || IsAttacked(b, king, WhitePieces);
 }
 
+int EnPassantVictim(const BoardArray& board, char mover, Square newSq, Square enPassant) {
+    if (!IsOnBoard(newSq) || newSq != enPassant) {
+        return 0;
+    }
+    const int to = ToIndex(newSq);
+    if (mover == 'P' && RankOf(to) == 6) {
+        const int victim = SquareAt(FileOf(to), 5);
+        return board[victim] == 'p' ? victim : 0;
+    }
+    if (mover == 'p' && RankOf(to) == 3) {
+        const int victim = SquareAt(FileOf(to), 4);
+        return board[victim] == 'P' ? victim : 0;
+    }
+    return 0;
+}
+
 bool MoveFollowsRules(const RulesState& st, Square oldSq, Square newSq) {
     if (!IsOnBoard(oldSq) || !IsOnBoard(newSq)) {
         return false;
@@ -207,8 +223,18 @@ bool MoveFollowsRules(const RulesState& st, Square oldSq, Square newSq) {
     if (!PieceRuleAllows(st, from, to, mover)) {
         return false;
     }
-    return mover == PieceColor::White ? !WhiteKingAttacked(st.board, oldSq, newSq)
-                                      : !BlackKingAttacked(st.board, oldSq, newSq);
+    // A pawn taken en passant leaves its square too: it may have been the one piece that
+    // shielded the king, or the one giving check.
+    const int victim = EnPassantVictim(st.board, st.board[from], newSq, st.enPassant);
+    BoardArray withoutVictim;
+    const BoardArray* judged = &st.board;
+    if (victim != 0) {
+        withoutVictim = st.board;
+        withoutVictim[victim] = Empty;
+        judged = &withoutVictim;
+    }
+    return mover == PieceColor::White ? !WhiteKingAttacked(*judged, oldSq, newSq)
+                                      : !BlackKingAttacked(*judged, oldSq, newSq);
 }
 
 } // namespace velm::chess

@@ -21,7 +21,14 @@ struct RulesState {
 bool WhiteKingAttacked(const BoardArray& board, Square oldSq, Square newSq);
 bool BlackKingAttacked(const BoardArray& board, Square oldSq, Square newSq);
 
+// The square of the pawn a pawn move to newSq takes en passant, or 0 when it takes none:
+// mover is the letter of the moving pawn, and the victim must be the other side's pawn
+// beside the square the move lands on.
+int EnPassantVictim(const BoardArray& board, char mover, Square newSq, Square enPassant);
+
 // Every condition of a legal move except the repetition rule, which needs the game history.
+// The mover's king is judged on the board as the move leaves it, a pawn taken en passant
+// included.
 bool MoveFollowsRules(const RulesState& state, Square oldSq, Square newSq);
 
 } // namespace velm::chess

@@ -69,6 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "4k3/8/8/8/8/8/8/4K2R w K - 0 1",
                   {"e1g1"},
                   {"LegalMove e1g1", "Castle e1g1", "Paint"}},
+        // The castling rook's check counts: this is mate, not stalemate and a draw.
+        EventCase{"MateByTheCastlingRook",
+                  "2rkr3/2p1p3/8/8/8/8/8/R3K3 w Q - 0 1",
+                  {"e1c1"},
+                  {"LegalMove e1c1", "Castle e1c1", "Check e1c1", "Mate e1c1", "Paint"}},
+        // So does a line the pawn taken en passant leaves open.
+        EventCase{"CheckUncoveredByThePawnTakenEnPassant",
+                  "8/3p4/8/R3P2k/8/8/8/K7 b - - 0 1",
+                  {"d7d5", "e5d6"},
+                  {"LegalMove e5d6", "Capture e5d6 p", "Check e5d6", "Paint"}},
         EventCase{"StaleMateIsADraw",
                   "k7/8/1K6/2Q5/8/8/8/8 w - - 0 1",
                   {"c5c7"},

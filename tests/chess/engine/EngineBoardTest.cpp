@@ -136,11 +136,15 @@ TEST(EngineGenerate, QuietMovesScoreTheirHistory) {
     EXPECT_EQ(FindMove(*board, "e2e4")->score, 7);
 }
 
+// What becomes of a castling move: listed and played, listed and refused by DoMove, or not
+// listed at all because the king or the rook is not at home.
+enum class Castles { Played, Refused, NotListed };
+
 struct CastlingCase {
     const char* name;
     const char* fen;
     const char* move;
-    bool accepted;
+    Castles outcome;
 };
 
 void PrintTo(const CastlingCase& c, std::ostream* os) {
@@ -149,15 +153,19 @@ void PrintTo(const CastlingCase& c, std::ostream* os) {
 
 class EngineCastling : public ::testing::TestWithParam<CastlingCase> {};
 
-TEST_P(EngineCastling, IsCheckedByDoMove) {
+TEST_P(EngineCastling, NeedsKingAndRookAtHomeAndIsCheckedByDoMove) {
     const CastlingCase& c = GetParam();
     auto board = EngineFromFen(c.fen);
     const std::string before = Snapshot(*board);
     board->Generate();
     const ScoredMove* m = FindMove(*board, c.move);
+    if (c.outcome == Castles::NotListed) {
+        EXPECT_EQ(m, nullptr);
+        return;
+    }
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(board->DoMove(m->move), c.accepted);
-    if (c.accepted) {
+    EXPECT_EQ(board->DoMove(m->move), c.outcome == Castles::Played);
+    if (c.outcome == Castles::Played) {
         board->UndoMove();
     }
     EXPECT_EQ(Snapshot(*board), before);
@@ -166,17 +174,26 @@ TEST_P(EngineCastling, IsCheckedByDoMove) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EngineCastling,
     ::testing::Values(
-        CastlingCase{"KingSideFree", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", true},
-        CastlingCase{"QueenSideFree", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1", true},
-        CastlingCase{"BlackKingSide", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8g8", true},
-        CastlingCase{"BlackQueenSide", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", true},
-        CastlingCase{"ThroughAttackedF1", "4kr2/8/8/8/8/8/8/4K2R w K -", "e1g1", false},
-        CastlingCase{"OntoAttackedG1", "4k1r1/8/8/8/8/8/8/4K2R w K -", "e1g1", false},
-        CastlingCase{"OutOfCheck", "4r1k1/8/8/8/8/8/8/R3K2R w KQ -", "e1c1", false},
-        CastlingCase{"B1AttackedIsAllowed", "1r2k3/8/8/8/8/8/8/R3K3 w Q -", "e1c1", true},
-        CastlingCase{"B1OccupiedIsNot", "4k3/8/8/8/8/8/8/RN2K3 w Q -", "e1c1", false},
-        // Rights without the king on its square: not a move at all.
-        CastlingCase{"NoKingOnE1", "4k3/8/8/8/8/8/8/3K3R w K -", "e1g1", false}),
+        CastlingCase{"KingSideFree", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1g1", Castles::Played},
+        CastlingCase{"QueenSideFree", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -", "e1c1", Castles::Played},
+        CastlingCase{"BlackKingSide", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8g8", Castles::Played},
+        CastlingCase{"BlackQueenSide", "r3k2r/8/8/8/8/8/8/R3K2R b KQkq -", "e8c8", Castles::Played},
+        CastlingCase{"ThroughAttackedF1", "4kr2/8/8/8/8/8/8/4K2R w K -", "e1g1", Castles::Refused},
+        CastlingCase{"OntoAttackedG1", "4k1r1/8/8/8/8/8/8/4K2R w K -", "e1g1", Castles::Refused},
+        CastlingCase{"OutOfCheck", "4r1k1/8/8/8/8/8/8/R3K2R w KQ -", "e1c1", Castles::Refused},
+        CastlingCase{"B1AttackedIsAllowed", "1r2k3/8/8/8/8/8/8/R3K3 w Q -", "e1c1",
+                     Castles::Played},
+        CastlingCase{"B1OccupiedIsNot", "4k3/8/8/8/8/8/8/RN2K3 w Q -", "e1c1", Castles::Refused},
+        // Rights without the king or the rook on its square: not a move at all. The board
+        // keeps a right when the rook is taken on its corner, as the knight on h1 did here.
+        CastlingCase{"NoKingOnE1", "4k3/8/8/8/8/8/8/3K3R w K -", "e1g1", Castles::NotListed},
+        CastlingCase{"RookTakenOnItsCorner",
+                     "rnbqkb1r/pppppppp/8/8/2B5/2N2N2/PPPP2PP/R1BQK2n w KQkq - 0 5", "e1g1",
+                     Castles::NotListed},
+        CastlingCase{"OwnBishopOnTheCorner", "4k3/8/8/8/8/8/8/4K2B w K -", "e1g1",
+                     Castles::NotListed},
+        CastlingCase{"OpponentsRookOnTheCorner", "4k3/8/8/8/8/8/8/r3K3 w Q -", "e1c1",
+                     Castles::NotListed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EngineMakeUnmake, CastlingMovesTheRookAndUndoRestoresEverything) {
@@ -194,11 +211,12 @@ TEST(EngineMakeUnmake, CastlingMovesTheRookAndUndoRestoresEverything) {
 }
 
 TEST(EngineMakeUnmake, CastlingWithoutARookGivesBackTheCornerAsItWas) {
-    // The rights say the rook is there; a bishop is. Unmaking must not turn it into a rook.
+    // The rights say the rook is there; a bishop is. Generation lists no such move, but a
+    // castling move handed to DoMove all the same must not turn the bishop into a rook.
     auto board = EngineFromFen("4k3/8/8/8/8/8/8/4K2B w K -");
     const std::string before = Snapshot(*board);
     board->Generate();
-    ASSERT_TRUE(board->DoMove(FindMove(*board, "e1g1")->move));
+    ASSERT_TRUE(board->DoMove(EngineMove::Make(60, 62, 0, Castling)));
     board->UndoMove();
     EXPECT_EQ(Snapshot(*board), before);
 }

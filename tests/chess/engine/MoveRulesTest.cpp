@@ -93,12 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
         LegalityCase{"CaptureOntoTheSquare", "4k3/8/8/4Pp2/8/8/8/4K3 w - f6 0 1", "e5f6", true},
         LegalityCase{"NoSquareNoCapture", "4k3/8/8/4Pp2/8/8/8/4K3 w - - 0 1", "e5f6", false},
         LegalityCase{"BlackCapture", "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1", "d4e3", true},
-        // Only the capturing pawn moves in the king-safety test, so the pawn taken en
-        // passant still shields the king, and a checking pawn still gives check.
-        LegalityCase{"VictimStillShieldsTheKing", "4k3/8/8/K2Pp2r/8/8/8/8 w - e6 0 1", "d5e6",
+        // The pawn taken en passant leaves its square before the king's safety is judged:
+        // it no longer shields the king along the rank, and taking a checking pawn is
+        // legal, even the only legal move.
+        LegalityCase{"TakenPawnNoLongerShieldsTheKing", "4k3/8/8/K2Pp2r/8/8/8/8 w - e6 0 1", "d5e6",
+                     false},
+        LegalityCase{"CheckingPawnCanBeTakenEnPassant", "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1", "e4d3",
                      true},
-        LegalityCase{"CheckingPawnCannotBeTakenEnPassant", "8/8/8/2k5/3Pp3/8/8/4K3 b - d3 0 1",
-                     "e4d3", false}),
+        LegalityCase{"TakingTheCheckingPawnIsTheOnlyMove", "8/8/8/3k4/3pP3/8/8/4K3 b - e3 0 1",
+                     "d4e3", true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ChessMoveRules, SquaresOffTheBoardAreRefused) {

@@ -1,10 +1,13 @@
 // The board's move rules against an independent move generator: in seeded random games, the
 // moves IsLegalMove accepts must be exactly the legal moves chess.js lists for every
-// position reached.
+// position reached, and exactly the moves the engine board lists and DoMove accepts, since
+// the board refuses any other move the engine would play.
 
 #include "ChessTestSupport.h"
 
+#include "chess/engine/EngineBoard.h"
 #include "chess/engine/MoveRules.h"
+#include "chess/engine/Perft.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -46,14 +50,13 @@ struct Reached {
     std::string where;
     std::string fen;
     MoveSet board;
-    MoveSet expected; // what standard chess allows, given where the two rule sets differ
 };
 
 struct Tally {
     int positions = 0;
     int checks = 0, castlings = 0, enPassants = 0, promotions = 0;
     int mates = 0, stalemates = 0, repetitions = 0, noMaterial = 0, plyLimit = 0;
-    int castlingDiffers = 0, enPassantDiffers = 0;
+    int castlingDiffers = 0;
 };
 
 // The castling rights that can still be used: the right, the king and the rook at home.
@@ -134,46 +137,6 @@ std::string Fen(const TChessBoard& board) {
     return fen;
 }
 
-// En passant in standard chess takes the passed pawn off before the king's safety is judged;
-// the board leaves it in place. Adds to `expected` and removes from it where that matters.
-int ApplyEnPassantDifference(const TChessBoard& board, MoveSet& expected) {
-    const Square ep = board.EnPassant();
-    if (!IsOnBoard(ep)) {
-        return 0;
-    }
-    const bool white = board.WhiteToMove();
-    const int file = FileOf(ToIndex(ep));
-    const int rank = RankOf(ToIndex(ep));
-    if (rank != (white ? 6 : 3)) {
-        return 0;
-    }
-    const int victim = SquareAt(file, white ? 5 : 4);
-    int differences = 0;
-    for (int df : {-1, 1}) {
-        const int from = SquareAt(file + df, white ? 5 : 4);
-        if (from == 0 || board.Board()[from] != (white ? 'P' : 'p')) {
-            continue;
-        }
-        BoardArray after = board.Board();
-        after[ToIndex(ep)] = after[from];
-        after[from] = ' ';
-        after[victim] = ' ';
-        const bool standard = !(white ? WhiteKingAttacked(after, Square::None, Square::None)
-                                      : BlackKingAttacked(after, Square::None, Square::None));
-        const bool ours = board.IsLegalMove(ToSquare(from), ep);
-        const std::string move = Name(ToSquare(from)) + Name(ep);
-        if (standard != ours) {
-            ++differences;
-            if (standard) {
-                expected.insert(move);
-            } else {
-                expected.erase(move);
-            }
-        }
-    }
-    return differences;
-}
-
 MoveSet BoardMoves(const TChessBoard& board) {
     MoveSet moves;
     for (int from = 1; from <= 64; ++from) {
@@ -181,6 +144,23 @@ MoveSet BoardMoves(const TChessBoard& board) {
             if (board.IsLegalMove(ToSquare(from), ToSquare(to))) {
                 moves.insert(Name(ToSquare(from)) + Name(ToSquare(to)));
             }
+        }
+    }
+    return moves;
+}
+
+// The engine board's moves in the board's position: listed by Generate, accepted by DoMove.
+MoveSet EngineMoves(const TChessBoard& board) {
+    auto engine = std::make_unique<engine::EngineBoard>();
+    engine->LoadPosition(board.Position(), board.WhiteToMove(), board.CastlingAllowed(),
+                         board.EnPassant());
+    engine->Generate();
+    MoveSet moves;
+    for (int i = engine->firstMove[0]; i < engine->lastMove[0]; ++i) {
+        const engine::EngineMove move = engine->moves[i].move;
+        if (engine->DoMove(move)) {
+            moves.insert(engine::MoveName(move).substr(0, 4));
+            engine->UndoMove();
         }
     }
     return moves;
@@ -206,7 +186,8 @@ void Count(const TChessBoard& board, const MoveSet& moves, Tally& tally) {
     tally.promotions += promotion;
 }
 
-void PlayGame(const StartPoint& start, int game, std::vector<Reached>& reached, Tally& tally) {
+void PlayGame(const StartPoint& start, int game, std::vector<Reached>& reached, Tally& tally,
+              int& engineMismatches) {
     std::mt19937 rng(static_cast<unsigned>(1009 * game + 7) ^ std::hash<std::string>{}(start.name));
     TChessBoard board;
     const char promotionLetters[] = {'q', 'r', 'b', 'n'};
@@ -231,19 +212,21 @@ void PlayGame(const StartPoint& start, int game, std::vector<Reached>& reached, 
                   std::to_string(ply);
         r.fen = Fen(board);
         r.board = BoardMoves(board);
-        r.expected = r.board;
-        const int epDifferences = ApplyEnPassantDifference(board, r.expected);
+        const MoveSet engineMoves = EngineMoves(board);
+        if (engineMoves != r.board && ++engineMismatches <= 10) {
+            ADD_FAILURE() << r.where << " " << r.fen
+                          << "\n  the board:" << ::testing::PrintToString(r.board)
+                          << "\n  the engine:" << ::testing::PrintToString(engineMoves);
+        }
+        // Rights the board keeps after its rook was taken on the corner could be used by a
+        // rook that comes back there; standard chess has lost them.
         const bool castlingDiffers =
             Usable(board, board.CastlingAllowed()) != Usable(board, standardRights);
         Count(board, r.board, tally);
         reached.push_back(r);
         ++tally.positions;
 
-        // Past a difference by design, the game would leave standard chess: end it here.
-        if (epDifferences > 0) {
-            ++tally.enPassantDiffers;
-            return;
-        }
+        // Past that difference by design, the game would leave standard chess: end it here.
         if (castlingDiffers) {
             ++tally.castlingDiffers;
             return;
@@ -310,12 +293,14 @@ TEST(ChessOracle, LegalMovesMatchChessJsInRandomGames) {
 
     std::vector<Reached> reached;
     Tally tally;
+    int engineMismatches = 0;
     for (const StartPoint& start : StartPoints) {
         for (int game = 0; game < start.games; ++game) {
-            PlayGame(start, game, reached, tally);
+            PlayGame(start, game, reached, tally, engineMismatches);
             ASSERT_FALSE(HasFatalFailure());
         }
     }
+    EXPECT_EQ(engineMismatches, 0) << "positions where the engine's moves are not the board's";
     ASSERT_GE(tally.positions, 2000);
 
     const std::vector<std::string> answers = AskOracle(reached);
@@ -330,13 +315,13 @@ TEST(ChessOracle, LegalMovesMatchChessJsInRandomGames) {
         for (std::string m; words >> m;) {
             oracle.insert(m.substr(0, 4));
         }
-        if (oracle != reached[i].expected && ++mismatches <= 10) {
+        if (oracle != reached[i].board && ++mismatches <= 10) {
             std::string onlyOurs, onlyTheirs;
-            for (const std::string& m : reached[i].expected) {
+            for (const std::string& m : reached[i].board) {
                 onlyOurs += oracle.count(m) ? "" : " " + m;
             }
             for (const std::string& m : oracle) {
-                onlyTheirs += reached[i].expected.count(m) ? "" : " " + m;
+                onlyTheirs += reached[i].board.count(m) ? "" : " " + m;
             }
             ADD_FAILURE() << reached[i].where << " " << reached[i].fen
                           << "\n  only the board:" << onlyOurs
@@ -350,7 +335,6 @@ TEST(ChessOracle, LegalMovesMatchChessJsInRandomGames) {
               << ", with promotion " << tally.promotions << "\nended by mate " << tally.mates
               << ", stalemate " << tally.stalemates << ", repetition " << tally.repetitions
               << ", no mating material " << tally.noMaterial << ", ply limit " << tally.plyLimit
-              << ", en-passant difference " << tally.enPassantDiffers
               << ", castling-right difference " << tally.castlingDiffers << "\n";
     // The comparison must have seen every kind of special move.
     EXPECT_GT(tally.checks, 0);
