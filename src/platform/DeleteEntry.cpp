@@ -66,15 +66,8 @@ bool deleteEntry(const std::string& path, const std::optional<FileIdentity>& exp
     const std::string& name = parts.back();
     if (name == "." || name == "..")
         return false;
-    if (expected) {
-        struct stat info {};
-        if (fstatat(folder.get(), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-            return false;
-        const FileIdentity now{static_cast<std::uint64_t>(info.st_dev),
-                               static_cast<std::uint64_t>(info.st_ino)};
-        if (now != *expected)
-            return false;
-    }
+    if (expected && identityAt(folder.get(), name.c_str()) != expected)
+        return false;
     return unlinkat(folder.get(), name.c_str(), 0) == 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <utility>
@@ -78,20 +79,53 @@ bool DirectoryReader::isDirectory() {
     return type_ == DT_DIR;
 }
 
+namespace {
+
+std::int64_t nanoseconds(const statx_timestamp& t) {
+    return t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+std::optional<struct statx> statEntry(int directoryFd, const char* name) {
+    struct statx info {};
+    if (statx(directoryFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+              STATX_TYPE | STATX_INO | STATX_SIZE | STATX_CTIME | STATX_BTIME, &info) != 0)
+        return std::nullopt;
+    return info;
+}
+
+FileIdentity identityFrom(const struct statx& info) {
+    FileIdentity identity;
+    identity.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    identity.inode = info.stx_ino;
+    identity.type = info.stx_mode & S_IFMT;
+    identity.changeTime = nanoseconds(info.stx_ctime);
+    if (info.stx_mask & STATX_BTIME)
+        identity.birthTime = nanoseconds(info.stx_btime);
+    return identity;
+}
+
+} // namespace
+
+std::optional<FileIdentity> identityAt(int directoryFd, const char* name) {
+    const auto info = statEntry(directoryFd, name);
+    if (!info)
+        return std::nullopt;
+    return identityFrom(*info);
+}
+
 std::optional<EntryDetails> DirectoryReader::details() {
-    struct stat info {};
-    if (fstatat(fd(), name_.data(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    const auto info = statEntry(fd(), name_.data());
+    if (!info)
         return std::nullopt;
     EntryDetails details;
-    const bool folder = S_ISDIR(info.st_mode);
+    const bool folder = S_ISDIR(info->stx_mode);
     details.attributes = folder ? kAttrDirectory : kAttrArchive;
     if (name_.starts_with('.'))
         details.attributes |= kAttrHidden;
     if (faccessat(fd(), name_.data(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
         details.attributes |= kAttrReadOnly;
-    details.size = folder ? 0 : static_cast<std::uint64_t>(info.st_size);
-    details.identity = {static_cast<std::uint64_t>(info.st_dev),
-                        static_cast<std::uint64_t>(info.st_ino)};
+    details.size = folder ? 0 : static_cast<std::uint64_t>(info->stx_size);
+    details.identity = identityFrom(*info);
     return details;
 }
 

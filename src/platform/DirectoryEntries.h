@@ -23,11 +23,22 @@ enum FileAttributeBits : std::uint32_t {
 };
 
 // Which file an entry is, so that a later operation can check it still has the same one.
+// Device and inode number alone are not enough: file systems hand a freed inode number to
+// the next file made, so a file deleted and made again (or replaced by a link) under the
+// same name can get the number of the one listed. Its type, change time and, where the file
+// system keeps one, birth time tell them apart.
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint32_t type = 0;      // the file type bits of the mode (S_IFMT)
+    std::int64_t changeTime = 0; // nanoseconds since the epoch
+    std::int64_t birthTime = 0;  // nanoseconds since the epoch; 0 where none is kept
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
+
+// The identity of the entry `name` in the open folder, without following a symbolic link;
+// empty when it cannot be read. A relative path with AT_FDCWD, or an absolute one, works too.
+std::optional<FileIdentity> identityAt(int directoryFd, const char* name);
 
 struct EntryDetails {
     // Directory for folders, archive for everything else, hidden for names starting with a

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 namespace velm::platform {
@@ -14,9 +17,25 @@ namespace fs = std::filesystem;
 using velm::test::TempTree;
 
 FileIdentity identityOf(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
-    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    const auto identity = identityAt(AT_FDCWD, path.c_str());
+    EXPECT_TRUE(identity.has_value()) << path;
+    return identity.value_or(FileIdentity{});
+}
+
+// Deletes the file and makes `remake` under its name until the file system hands the new
+// entry the old inode number, as ext4 does at once; false if it never does.
+template <class Remake> bool remakeWithTheSameInode(const std::string& path, Remake remake) {
+    struct stat before {};
+    if (lstat(path.c_str(), &before) != 0)
+        return false;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        fs::remove(path);
+        remake();
+        struct stat after {};
+        if (lstat(path.c_str(), &after) == 0 && after.st_ino == before.st_ino)
+            return true;
+    }
+    return false;
 }
 
 TEST(DeleteEntryTest, RemovesTheListedFile) {
@@ -38,6 +57,38 @@ TEST(DeleteEntryTest, LeavesAFileThatIsNoLongerTheListedOne) {
     fs::create_hard_link(keeper, file);
     EXPECT_FALSE(deleteEntry(file, listed));
     EXPECT_TRUE(fs::exists(file));
+}
+
+// A file deleted and made again between the listing and the delete may carry the listed
+// inode number; it is another file all the same, and so is a link made in its place.
+TEST(DeleteEntryTest, LeavesANewFileThatGotTheListedInodeNumber) {
+    TempTree tree;
+    const auto file = tree.file("again.tmp", 3);
+    const auto target = tree.file("target.txt");
+    struct Case {
+        const char* what;
+        std::function<void()> remake;
+    };
+    const Case cases[] = {
+        {"a new file",
+         [&] {
+             std::ofstream(file) << "new";
+         }},
+        {"a symbolic link",
+         [&] {
+             fs::create_symlink(target, file);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file) << "old";
+        const auto listed = identityOf(file);
+        if (!remakeWithTheSameInode(file, c.remake))
+            GTEST_SKIP() << "this file system does not reuse inode numbers at once";
+        EXPECT_FALSE(deleteEntry(file, listed));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
+        fs::remove(file);
+    }
 }
 
 TEST(DeleteEntryTest, NeverDeletesThroughAFolderSwappedForALink) {

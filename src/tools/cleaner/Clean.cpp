@@ -13,6 +13,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
+// Each listed line carries the identity of the file it names.
+Q_DECLARE_METATYPE(velm::platform::FileIdentity)
+
 namespace velm::tools {
 
 namespace {
@@ -150,8 +153,7 @@ void TClean::Button5Click() {
 void TClean::Button3Click() {
     for (int row = 0; row < ListBox1->count(); ++row) {
         const QListWidgetItem* item = ListBox1->item(row);
-        const platform::FileIdentity identity{item->data(kDeviceRole).toULongLong(),
-                                              item->data(kInodeRole).toULongLong()};
+        const auto identity = item->data(kIdentityRole).value<platform::FileIdentity>();
         // A file that cannot be deleted stays; its line goes with the others.
         platform::deleteEntry(item->data(kPathRole).toByteArray().toStdString(), identity);
     }
@@ -195,8 +197,7 @@ void TClean::FilesScan1EndProcess(TFilesScan&, const TFilesList& FilesList, std:
         const QByteArray path = QByteArray::fromStdString(file.path);
         auto* item = new QListWidgetItem(QFile::decodeName(path));
         item->setData(kPathRole, path);
-        item->setData(kDeviceRole, QVariant::fromValue<qulonglong>(file.identity.device));
-        item->setData(kInodeRole, QVariant::fromValue<qulonglong>(file.identity.inode));
+        item->setData(kIdentityRole, QVariant::fromValue(file.identity));
         ListBox1->addItem(item);
     }
     setListButtonsEnabled(true);

@@ -22,8 +22,7 @@ public:
 
     // Each listed line keeps the path as the file system spells it and the file's identity.
     static constexpr int kPathRole = Qt::UserRole;
-    static constexpr int kDeviceRole = Qt::UserRole + 1;
-    static constexpr int kInodeRole = Qt::UserRole + 2;
+    static constexpr int kIdentityRole = Qt::UserRole + 1;
 
     QLabel* Label1;
     QCheckBox* CheckBox1;

@@ -121,9 +121,12 @@ TEST_F(FilesScanTest, KeepsTheIdentityOfEachListedFile) {
     ASSERT_EQ(scan.FilesList().Count(), 1u);
     struct stat info {};
     ASSERT_EQ(lstat(tree.path("a.tmp").c_str(), &info), 0);
-    EXPECT_EQ(scan.FilesList()[0].identity,
-              (platform::FileIdentity{static_cast<std::uint64_t>(info.st_dev),
-                                      static_cast<std::uint64_t>(info.st_ino)}));
+    const platform::FileIdentity& identity = scan.FilesList()[0].identity;
+    EXPECT_EQ(identity.device, static_cast<std::uint64_t>(info.st_dev));
+    EXPECT_EQ(identity.inode, static_cast<std::uint64_t>(info.st_ino));
+    EXPECT_EQ(identity.type, static_cast<std::uint32_t>(S_IFREG));
+    EXPECT_EQ(identity.changeTime,
+              static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec);
 }
 
 TEST_F(FilesScanTest, CountsOnlyEntriesCarryingEveryAskedAttribute) {
