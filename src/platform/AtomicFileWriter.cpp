@@ -15,6 +15,8 @@ namespace velm::platform {
 
 namespace {
 
+constexpr int kNameAttempts = 100;
+
 std::string resolvedTarget(const std::string& destination) {
     char resolved[PATH_MAX];
     if (::realpath(destination.c_str(), resolved) != nullptr)
@@ -34,31 +36,114 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-} // namespace
+// A hidden random name beside the target: ".<name>.<digits>.tmp". A long name is shortened (at
+// a character boundary) so that the temporary name fits wherever the target's own name does.
+std::string temporaryName(const std::string& targetName) {
+    constexpr std::size_t kLongestKept = NAME_MAX - 15; // ".", ".", nine digits, ".tmp"
+    std::size_t kept = targetName.size();
+    if (kept > kLongestKept) {
+        kept = kLongestKept;
+        while (kept > 0 && (static_cast<unsigned char>(targetName[kept]) & 0xC0) == 0x80)
+            --kept;
+    }
+    std::random_device random;
+    return "." + targetName.substr(0, kept) + "." + std::to_string(random() % 1000000000u) + ".tmp";
+}
 
-AtomicFileWriter::AtomicFileWriter(const std::string& destination)
-    : destination_(destination), target_(resolvedTarget(destination)) {
-    const FileError cannotCreate("Cannot create file " + destination_);
-    struct stat existing {};
-    const bool exists = ::stat(target_.c_str(), &existing) == 0;
-    // Devices, pipes and folders cannot be replaced by a file without harm.
-    if (destination_.empty() || (exists && !S_ISREG(existing.st_mode)))
-        throw cannotCreate;
+// The new contents in a file without a name: nothing to remove if the process dies.
+int openUnnamed(int folder, mode_t mode) {
+    return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
 
-    // The name is hidden and random; O_EXCL never takes over someone else's file.
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    const std::string prefix = folderOf(target_) + "/." + baseNameOf(target_) + ".";
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        temporary_ = prefix + std::to_string(random() % 1000000000u) + ".tmp";
-        fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && errno != EEXIST)
+// Leaves errno from the last attempt when it fails. O_EXCL never takes over another file.
+int openNamed(int folder, const std::string& targetName, mode_t mode, std::string& name) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        name = temporaryName(targetName);
+        const int fd =
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST)
             break;
     }
-    if (fd_ < 0)
+    const int error = errno;
+    name.clear();
+    errno = error;
+    return -1;
+}
+
+// The target itself, overwritten from its start. Not truncated here: until the new contents
+// run past it, the old file keeps its length (and its blocks on a full disk).
+int openInPlace(int folder, const std::string& targetName) {
+    // Non-blocking, so that a pipe put there meanwhile fails here instead of waiting for a
+    // reader; it changes nothing for a regular file.
+    const int fd =
+        ::openat(folder, targetName.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Gives the unnamed file a hidden name in the folder. Through /proc any holder of the
+// descriptor may link it; the direct form needs no /proc but, on most kernels, a privilege.
+bool linkUnnamed(int fd, int folder, const std::string& targetName, std::string& name) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        name = temporaryName(targetName);
+        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST && ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    name.clear();
+    return false;
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(const std::string& destination, Staging staging)
+    : destination_(destination) {
+    const FileError cannotCreate("Cannot create file " + destination_);
+    const std::string target = resolvedTarget(destination);
+    targetName_ = baseNameOf(target);
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // Devices, pipes and folders cannot be replaced by a file without harm.
+    if (targetName_.empty() || (exists && !S_ISREG(existing.st_mode)))
         throw cannotCreate;
-    // A replaced file keeps its permissions; a new one gets the usual ones under the umask.
-    if (exists && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+    // Every later step works inside this folder, even if its path changes meanwhile.
+    folder_ = ::open(folderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0)
+        throw cannotCreate;
+
+    // A replacement starts private and takes the old file's permissions below.
+    const mode_t mode = exists ? 0600 : 0666;
+    if (staging == Staging::PreferUnnamed) {
+        // Any failure (no support on this file system, or no right) tries the named file next.
+        fd_ = openUnnamed(folder_, mode);
+        mode_ = Mode::Unnamed;
+    }
+    if (fd_ < 0) {
+        fd_ = openNamed(folder_, targetName_, mode, temporary_);
+        mode_ = Mode::Named;
+        // No file may be made beside the destination, but the destination may be writable.
+        // Only a refused right leads here: on a full disk, say, the atomic road's failure
+        // keeps the old file, which writing in place would not.
+        if (fd_ < 0 && exists && (errno == EACCES || errno == EPERM)) {
+            fd_ = openInPlace(folder_, targetName_);
+            mode_ = Mode::InPlace;
+        }
+    }
+    if (fd_ < 0) {
+        discard();
+        throw cannotCreate;
+    }
+    if (exists && mode_ != Mode::InPlace && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
         discard();
         throw cannotCreate;
     }
@@ -72,7 +157,14 @@ void AtomicFileWriter::discard() noexcept {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
-        ::unlink(temporary_.c_str());
+    }
+    if (!temporary_.empty()) {
+        ::unlinkat(folder_, temporary_.c_str(), 0);
+        temporary_.clear();
+    }
+    if (folder_ >= 0) {
+        ::close(folder_);
+        folder_ = -1;
     }
 }
 
@@ -85,20 +177,66 @@ void AtomicFileWriter::write(const std::uint8_t* data, std::size_t count) {
             throw FileError("Cannot write file " + destination_);
         data += written;
         count -= static_cast<std::size_t>(written);
+        written_ += static_cast<std::uint64_t>(written);
     }
 }
 
 void AtomicFileWriter::commit() {
+    switch (mode_) {
+    case Mode::Unnamed:
+        commitUnnamed();
+        break;
+    case Mode::Named:
+        commitNamed();
+        break;
+    case Mode::InPlace:
+        commitInPlace();
+        break;
+    }
+    discard();
+}
+
+void AtomicFileWriter::commitUnnamed() {
+    // Delayed write errors (a full disk on some file systems) show up only at close. Closing
+    // a duplicate collects them while this descriptor stays open to be linked.
+    const int duplicate = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0 || ::close(duplicate) != 0) {
+        discard();
+        throw FileError("Cannot write file " + destination_);
+    }
+    // Nothing but these two calls stands between the name and the rename, so a crash can at
+    // worst leave the complete file under its hidden name, never a part of one.
+    if (!linkUnnamed(fd_, folder_, targetName_, temporary_) ||
+        ::renameat(folder_, temporary_.c_str(), folder_, targetName_.c_str()) != 0) {
+        discard();
+        throw FileError("Cannot create file " + destination_);
+    }
+    temporary_.clear();
+}
+
+void AtomicFileWriter::commitNamed() {
     // Delayed write errors (a full disk on some file systems) show up only at close.
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
-        ::unlink(temporary_.c_str());
+        discard();
         throw FileError("Cannot write file " + destination_);
     }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        ::unlink(temporary_.c_str());
+    if (::renameat(folder_, temporary_.c_str(), folder_, targetName_.c_str()) != 0) {
+        discard();
         throw FileError("Cannot create file " + destination_);
+    }
+    temporary_.clear();
+}
+
+void AtomicFileWriter::commitInPlace() {
+    // Cuts what remains of longer old contents.
+    const int fd = fd_;
+    fd_ = -1;
+    const bool truncated = ::ftruncate(fd, static_cast<off_t>(written_)) == 0;
+    if (::close(fd) != 0 || !truncated) {
+        discard();
+        throw FileError("Cannot write file " + destination_);
     }
 }
 

@@ -1,6 +1,16 @@
 #pragma once
-// Writes a file under a temporary name in the same folder and renames it into place only when
-// complete, so that a failure leaves the old file as it was and never a half-written one.
+// Every file the program writes goes through here. The new contents are held apart from the
+// destination and put in its place in one step once complete, so a failure or a killed process
+// leaves the old file as it was and nothing else behind:
+//
+// - Where the file system allows, they go to an unnamed file in the destination's folder, which
+//   a killed process leaves nowhere. Commit links it under a hidden temporary name and at once
+//   renames that over the destination.
+// - Elsewhere they go to a hidden `.<name>.<digits>.tmp` beside the destination, removed on
+//   every failure (a killed process can leave it behind).
+// - A destination the user may write in a folder the user may not has no room for either; its
+//   contents are overwritten in place. That one case is not atomic: a failure part-way leaves
+//   a partly written file (the error is still raised).
 
 #include <cstddef>
 #include <cstdint>
@@ -10,27 +20,42 @@ namespace velm::platform {
 
 class AtomicFileWriter {
 public:
-    // Raises FileError "Cannot create file <destination>" when the temporary file cannot
-    // be made or the destination is not a regular file (a folder, device or pipe). A
-    // destination that is a symbolic link is written through to the file it names.
-    explicit AtomicFileWriter(const std::string& destination);
-    // Without commit, the temporary file is removed and the destination left alone.
+    // Where the new contents wait for commit. Callers take the default; NamedOnly is the road
+    // of file systems without unnamed files, which tests take to cover it on any machine.
+    enum class Staging { PreferUnnamed, NamedOnly };
+
+    // Raises FileError "Cannot create file <destination>" when the destination cannot be
+    // written or is not a regular file (a folder, device or pipe). A destination that is a
+    // symbolic link is written through to the file it names and stays a link. A replaced
+    // file keeps its permissions; a new one gets 0666 under the umask.
+    explicit AtomicFileWriter(const std::string& destination,
+                              Staging staging = Staging::PreferUnnamed);
+    // Without commit, the new contents are dropped and the destination left alone.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // Raises FileError "Cannot write file <destination>" (for example on a full disk).
     void write(const std::uint8_t* data, std::size_t count);
-    // Puts the complete file in place of the destination.
+    // Puts the complete file in place of the destination. Raises "Cannot write file" for a
+    // write error reported only now, "Cannot create file" when the file cannot take its place.
     void commit();
 
 private:
+    enum class Mode { Unnamed, Named, InPlace };
+
+    void commitUnnamed();
+    void commitNamed();
+    void commitInPlace();
     void discard() noexcept;
 
     std::string destination_; // as the user named it, for messages
-    std::string target_;      // the file actually replaced
-    std::string temporary_;
+    std::string targetName_;  // the name replaced, inside folder_
+    std::string temporary_;   // the hidden name, inside folder_, while it exists
+    int folder_ = -1;         // the folder of the file actually replaced
     int fd_ = -1;
+    Mode mode_ = Mode::Unnamed;
+    std::uint64_t written_ = 0;
 };
 
 } // namespace velm::platform

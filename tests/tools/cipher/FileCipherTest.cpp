@@ -1,10 +1,12 @@
 #include "tools/cipher/FileCipher.h"
 #include "CipherTestSupport.h"
+#include "support/TempTree.h"
 #include "tools/cipher/AutokeyCipher.h"
 #include "tools/cipher/CipherFileError.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -37,9 +39,9 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
     // Names in the folder, so that a leftover temporary file shows.
-    std::vector<std::string> names() const {
+    std::vector<std::string> names(const std::string& folder = "") const {
         std::vector<std::string> result;
-        for (const auto& entry : fs::directory_iterator(dir))
+        for (const auto& entry : fs::directory_iterator(dir / folder))
             result.push_back(entry.path().filename().string());
         std::sort(result.begin(), result.end());
         return result;
@@ -84,16 +86,37 @@ TEST_F(FileCipherTest, DestinationEqualToSourceIsReplacedByTheCompleteResult) {
     EXPECT_TRUE(sameFile(path("data"), path("link")));
 }
 
-TEST_F(FileCipherTest, ReplacedFileKeepsItsPermissions) {
-    write("source", "abc");
-    write("old", "old");
-    ::chmod(path("old").c_str(), 0640);
-    EncryptFileTo(path("source"), path("old"), 1);
-    struct stat info {};
-    ASSERT_EQ(::stat(path("old").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0640u);
+// In a folder the user may not write the destination is overwritten in place. With the source
+// as destination that is still safe, because the stream reads every block before it writes it.
+TEST_F(FileCipherTest, SourceAsDestinationInAFolderWithoutWriteAccessIsReplaced) {
+    fs::permissions(dir, fs::perms(0755)); // open to the ordinary user root acts as below
+    const std::string folder = path("locked"), data = folder + "/data";
+    fs::create_directory(folder);
+    const std::string plain = randomBytes((5 << 20) + 7, 4); // several blocks
+    write("locked/data", plain);
+    ::chmod(data.c_str(), 0666);
+    ::chmod(folder.c_str(), 0555);
+    struct Unlock {
+        std::string folder;
+        ~Unlock() { ::chmod(folder.c_str(), 0755); }
+    } unlock{folder};
+    const velm::test::AsOrdinaryUser ordinary; // root passes every permission check
+    const int probe = ::open((folder + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (probe >= 0) {
+        ::close(probe);
+        ::unlink((folder + "/probe").c_str());
+        GTEST_SKIP() << "this process may create files in any folder";
+    }
+
+    EncryptFileTo(data, data, 9);
+    EXPECT_TRUE(read("locked/data") == EncryptText(plain, 9)); // no megabyte diffs
+    DecryptFileTo(data, data, 9);
+    EXPECT_TRUE(read("locked/data") == plain);
+    EXPECT_EQ(names("locked"), std::vector<std::string>{"data"});
 }
 
+// Which destinations the writer refuses is its own affair (tests/platform); here its refusal
+// reaches the caller as it is.
 TEST_F(FileCipherTest, FailuresLeaveEveryFileAsItWas) {
     write("source", "secret");
     write("old", "previous contents");
@@ -107,15 +130,10 @@ TEST_F(FileCipherTest, FailuresLeaveEveryFileAsItWas) {
                   "Cannot create file " + path("no/such/file"));
     expectFailure([&] { EncryptFileTo(path("source"), path("folder"), 1); },
                   "Cannot create file " + path("folder"));
-    expectFailure([&] { EncryptFileTo(path("source"), "", 1); }, "Cannot create file ");
-    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
-    expectFailure([&] { EncryptFileTo(path("source"), path("pipe"), 1); },
-                  "Cannot create file " + path("pipe"));
-    EXPECT_TRUE(fs::is_fifo(path("pipe")));
 
     EXPECT_EQ(read("source"), "secret");
     EXPECT_EQ(read("old"), "previous contents");
-    EXPECT_EQ(names(), (std::vector<std::string>{"folder", "old", "pipe", "source"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"folder", "old", "source"}));
 }
 
 // A full disk, made by a file size limit: the write fails part-way through the result.
