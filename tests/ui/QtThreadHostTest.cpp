@@ -52,9 +52,10 @@ TEST(QtThreadHost, StopThinkingParksASearchUnderWay) {
     TChessBoard board;
     board.SetEngineHost(host);
     board.SetSearchDepth(8);
-    board.SetPosition(
-        chess::ParseFen("r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7")
-            ->squares);
+    const auto fen =
+        chess::ParseFen("r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7");
+    ASSERT_TRUE(fen);
+    board.SetPosition(fen->squares);
     board.SetComputerPlaysWhite(true);
     ASSERT_TRUE(ServeUntil([&] { return board.Thinking(); }));
     board.StopThinking();

@@ -131,7 +131,7 @@ TEST(ChessEngineThread, RestsInAFinishedGameUntilSomethingChanges) {
 
     // A new position where the engine has a move: it plays it.
     board.StopThinking();
-    board.SetPosition(ParseFen("6k1/5ppp/8/8/8/8/8/R5K1 b - -").position);
+    board.SetPosition(Squares("6k1/5ppp/8/8/8/8/8/R5K1"));
     board.StartThinking();
     ASSERT_TRUE(PumpUntil(board, [&] { return board.WhiteToMove(); }));
 }
