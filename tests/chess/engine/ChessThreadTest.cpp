@@ -4,6 +4,7 @@
 // under ThreadSanitizer.
 
 #include "ChessTestSupport.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(ChessEngineThread, ABoardDestroyedMidSearchEndsItsThread) {
     board->SetSearchDepth(8);
     board->SetComputerPlaysWhite(true);
     ASSERT_TRUE(PumpUntil(*board, [&] { return board->Thinking(); }));
-    board.reset();
+    velm::test::mustReturnWithin(20s, "destroying the board mid-search", [&] { board.reset(); });
 }
 
 TEST(ChessEngineThread, PlaysAWholeGameAgainstItself) {
