@@ -45,18 +45,38 @@ function(_velm_link_closure target out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
-# Called once every target exists: a core library that reaches Qt fails the configuration.
+# The first Qt library the target reaches, or nothing.
+function(_velm_qt_reached target out)
+    _velm_link_closure(${target} closure)
+    set(${out} "" PARENT_SCOPE)
+    foreach(item IN LISTS closure)
+        if(item MATCHES "(^|[/:])Qt[0-9]*(::|Core|Gui|Widgets)|libQt[0-9]")
+            set(${out} ${item} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+endfunction()
+
+# Called once every target exists: a core library that reaches Qt fails the configuration, and
+# so does a test program run under ThreadSanitizer (velm_add_gtest ... THREADS) that does.
 function(velm_check_core_layering)
+    get_property(thread_tests GLOBAL PROPERTY VELM_THREAD_TEST_TARGETS)
+    foreach(test IN LISTS thread_tests)
+        _velm_qt_reached(${test} qt)
+        if(qt)
+            message(FATAL_ERROR
+                "${test} runs under ThreadSanitizer (THREADS) but links ${qt}, which is not "
+                "built with it. Test the core library instead, or drop THREADS.")
+        endif()
+    endforeach()
     get_property(cores GLOBAL PROPERTY VELM_CORE_TARGETS)
     foreach(core IN LISTS cores)
-        _velm_link_closure(${core} closure)
-        foreach(item IN LISTS closure)
-            if(item MATCHES "(^|[/:])Qt[0-9]*(::|Core|Gui|Widgets)|libQt[0-9]")
-                message(FATAL_ERROR
-                    "${core} is a core library (no Qt) but links ${item}. Move the code that "
-                    "needs Qt into a window library, or link a core library instead.")
-            endif()
-        endforeach()
+        _velm_qt_reached(${core} qt)
+        if(qt)
+            message(FATAL_ERROR
+                "${core} is a core library (no Qt) but links ${qt}. Move the code that "
+                "needs Qt into a window library, or link a core library instead.")
+        endif()
         get_target_property(automoc ${core} AUTOMOC)
         if(automoc)
             message(FATAL_ERROR "${core} is a core library but has AUTOMOC on")

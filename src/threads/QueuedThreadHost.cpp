@@ -12,14 +12,17 @@ void QueuedThreadHost::Synchronize(const std::function<void()>& call) {
 
 void QueuedThreadHost::Wake() {
     std::lock_guard lock(mutex_);
+    // Kept until the owner's next wait, so that a wake sent before it is not lost.
+    woken_ = true;
     posted_.notify_all();
 }
 
 int QueuedThreadHost::ProcessPending(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     if (queue_.empty()) {
-        posted_.wait_for(lock, timeout, [&] { return !queue_.empty(); });
+        posted_.wait_for(lock, timeout, [&] { return !queue_.empty() || woken_; });
     }
+    woken_ = false;
     int ran = 0;
     while (!queue_.empty()) {
         Pending* pending = queue_.front();

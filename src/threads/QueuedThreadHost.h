@@ -17,8 +17,8 @@ public:
     void ProcessMessages() override { ProcessPending(); }
     void Wake() override;
 
-    // Runs every call waiting now; when none is waiting, waits up to the timeout for one.
-    // Answers how many ran.
+    // Runs every call waiting now; when none is waiting, waits up to the timeout for one or
+    // for a Wake (one that came before this wait ends it at once). Answers how many ran.
     int ProcessPending(std::chrono::milliseconds timeout = std::chrono::milliseconds(1));
 
 private:
@@ -31,6 +31,7 @@ private:
     std::condition_variable posted_;
     std::condition_variable finished_;
     std::deque<Pending*> queue_;
+    bool woken_ = false;
 };
 
 } // namespace velm::threads

@@ -1,5 +1,6 @@
 #include "app/AMReg.h"
 #include "app/AppPaths.h"
+#include "support/ExpectError.h"
 #include "support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -63,12 +64,7 @@ TEST(AMRegTest, EmptyRequiredPropertiesAreRefusedAndKeepTheirValue) {
     Settings s;
     const std::string before = s.reg.keyPath();
     for (auto set : {&TAMReg::setApplication, &TAMReg::setCompany, &TAMReg::setGroup}) {
-        try {
-            (s.reg.*set)("");
-            FAIL() << "empty value accepted";
-        } catch (const EAMRegError& e) {
-            EXPECT_STREQ(e.what(), "This property may not be empty");
-        }
+        test::expectError<EAMRegError>([&] { (s.reg.*set)(""); }, "This property may not be empty");
     }
     EXPECT_EQ(s.reg.keyPath(), before);
 }
@@ -112,12 +108,7 @@ TEST_P(ReadStringTest, ReadsStoredValues) {
     ASSERT_TRUE(s.store.registry->setValue(RegRoot::CurrentUser, key, "Setting", {c.type, c.data}));
     s.reg.setActive(true);
     if (c.error) {
-        try {
-            s.reg.ReadString("SETTING");
-            FAIL() << "no error";
-        } catch (const ERegistryException& e) {
-            EXPECT_EQ(std::string(e.what()), c.error);
-        }
+        test::expectError<ERegistryException>([&] { s.reg.ReadString("SETTING"); }, c.error);
     } else {
         EXPECT_EQ(s.reg.ReadString("SETTING"), c.expected); // names ignore case
     }
@@ -149,16 +140,7 @@ TEST(AMRegTest, ReadingAnAbsentSettingGivesEmptyTextAndCreatesNothing) {
 TEST(AMRegTest, OpenAndCloseRules) {
     Settings s;
     // Closed: reading raises, writing does nothing, closing again raises.
-    EXPECT_THROW(
-        {
-            try {
-                s.reg.ReadString("x");
-            } catch (const EAMRegError& e) {
-                EXPECT_STREQ(e.what(), "Registry not opened");
-                throw;
-            }
-        },
-        EAMRegError);
+    test::expectError<EAMRegError>([&] { s.reg.ReadString("x"); }, "Registry not opened");
     s.reg.WriteString("x", "y");
     EXPECT_FALSE(s.store.registry->keyExists(RegRoot::CurrentUser, {"Software"}));
     s.reg.setActive(false); // same value: nothing happens
@@ -193,12 +175,8 @@ TEST(AMRegTest, WriteThatTheStoreRefusesRaisesFailedToSetData) {
     Settings s;
     s.reg.setRootKey(TRootKey::HKeyUsers); // no store behind this root here
     s.reg.setActive(true);
-    try {
-        s.reg.WriteString("User Defined 1", "x");
-        FAIL() << "no error";
-    } catch (const ERegistryException& e) {
-        EXPECT_STREQ(e.what(), "Failed to set data for 'User Defined 1'");
-    }
+    test::expectError<ERegistryException>([&] { s.reg.WriteString("User Defined 1", "x"); },
+                                          "Failed to set data for 'User Defined 1'");
 }
 
 TEST(AppPathsTest, RegisteredProgramIsReadBackUnderItsNormalName) {

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "support/ExpectError.h"
 #include "support/TempRegistry.h"
 
 #include <gtest/gtest.h>
@@ -125,13 +126,9 @@ TEST_P(DamagedDatabaseTest, RaisesAClearErrorAndLeavesTheFileAlone) {
     }
     const std::string before = fileBytes(t.paths.currentUser);
     for (int attempt = 0; attempt < 2; ++attempt) { // no failure is cached as "empty"
-        try {
-            t.registry->createKey(RegRoot::CurrentUser, {"Software"});
-            FAIL() << "no error for a damaged database";
-        } catch (const RegistryError& e) {
-            EXPECT_NE(std::string(e.what()).find(t.paths.currentUser.string()), std::string::npos)
-                << e.what();
-        }
+        test::expectErrorContaining<RegistryError>(
+            [&] { t.registry->createKey(RegRoot::CurrentUser, {"Software"}); },
+            t.paths.currentUser.string());
         EXPECT_THROW(t.registry->keyExists(RegRoot::CurrentUser, {"Software"}), RegistryError);
     }
     EXPECT_EQ(fileBytes(t.paths.currentUser), before);

@@ -5,6 +5,7 @@
 #include "ui/QtThreadHost.h"
 #include "chess/engine/ChessBoard.h"
 #include "chess/engine/Fen.h"
+#include "support/Watchdog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace velm::ui {
@@ -19,6 +21,7 @@ namespace {
 
 using chess::Square;
 using chess::TChessBoard;
+using namespace std::chrono_literals;
 
 bool ServeUntil(const std::function<bool()>& done, int milliseconds = 20000) {
     QElapsedTimer timer;
@@ -43,7 +46,8 @@ TEST(QtThreadHost, CarriesTheEnginesMoveAndLetsTheBoardEndItsThread) {
     // White's turn: the engine waits for a change with nothing to hand over. Ending it must
     // not leave the board waiting in the event loop for an event that never comes.
     ASSERT_TRUE(ServeUntil([&] { return !board->Thinking(); }));
-    board.reset();
+    // On this thread: ending the engine needs this thread's event loop.
+    test::mustReturnWithin(20s, "destroying the board", [&] { board.reset(); });
 }
 
 TEST(QtThreadHost, StopThinkingParksASearchUnderWay) {
@@ -52,9 +56,10 @@ TEST(QtThreadHost, StopThinkingParksASearchUnderWay) {
     TChessBoard board;
     board.SetEngineHost(host);
     board.SetSearchDepth(8);
-    board.SetPosition(
-        chess::ParseFen("r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7")
-            ->squares);
+    const auto fen =
+        chess::ParseFen("r1bq1rk1/pppnbppp/4pn2/3p2B1/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 3 7");
+    ASSERT_TRUE(fen);
+    board.SetPosition(fen->squares);
     board.SetComputerPlaysWhite(true);
     ASSERT_TRUE(ServeUntil([&] { return board.Thinking(); }));
     board.StopThinking();

@@ -26,11 +26,18 @@ void TChessThread::Resume(bool wake) {
 void TChessThread::Suspend() {
     std::lock_guard lock(mutex_);
     suspended_ = true;
+    // Parked now, whatever it was waiting for.
+    waitingForChange_ = false;
 }
 
 bool TChessThread::Suspended() const {
     std::lock_guard lock(mutex_);
     return suspended_;
+}
+
+bool TChessThread::WaitingForChange() const {
+    std::lock_guard lock(mutex_);
+    return waitingForChange_;
 }
 
 void TChessThread::Wake() {
@@ -87,10 +94,16 @@ void TChessThread::Run() {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] {
+            const auto mayRun = [&] {
                 return terminating_ ||
                        (!suspended_ && (!waitForChange || wakeCount_ != seen || StopRequested));
-            });
+            };
+            while (!mayRun()) {
+                // Unless parked, what it waits for is a change.
+                waitingForChange_ = !suspended_;
+                changed_.wait(lock);
+            }
+            waitingForChange_ = false;
             if (terminating_) {
                 finished_ = true;
                 // Terminate may be waiting in the host's message loop for this.
@@ -99,6 +112,7 @@ void TChessThread::Run() {
             }
         }
         waitForChange = false;
+        ++passes_;
 
         BoardState state;
         Synchronize([&] {

@@ -66,6 +66,13 @@ public:
     // The Linux thread id, 0 before the thread has started.
     long ThreadId() const { return threadId_.load(); }
 
+    // --- Observation, from any thread: tests show with these that the engine rests. ---
+    // How many passes (read the board, search if it is the computer's turn, report done) the
+    // thread has begun.
+    std::uint64_t Passes() const { return passes_.load(); }
+    // Whether the thread is blocked until a change, as opposed to parked or at work.
+    bool WaitingForChange() const;
+
 private:
     void Run();
     // Runs the task on the board's thread unless the thread is being terminated.
@@ -80,7 +87,9 @@ private:
     bool terminating_ = false;
     bool finished_ = false;
     std::uint64_t wakeCount_ = 0;
+    bool waitingForChange_ = false;
     std::atomic<long> threadId_{0};
+    std::atomic<std::uint64_t> passes_{0};
     std::atomic<bool> terminatingFlag_{false};
 
     std::thread thread_;

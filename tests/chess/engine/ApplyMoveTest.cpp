@@ -158,7 +158,7 @@ TEST(ChessApplyMove, EnPassantRemovesThePassedPawn) {
 TEST(ChessApplyMove, StaleEnPassantSquareTakesNothing) {
     TChessBoard board;
     ASSERT_TRUE(Play(board, {"e2e4"}));
-    board.SetPosition(ParseFen("4k3/8/8/8/3pN3/8/8/4K3").position);
+    board.SetPosition(Squares("4k3/8/8/8/3pN3/8/8/4K3"));
     Log log;
     RecordEvents(board, log);
     ASSERT_TRUE(Play(board, {"d4e3"}));
@@ -211,7 +211,8 @@ TEST(ChessApplyMove, CastlingRightsAreLostByTheSquareLeftOnly) {
         TChessBoard board;
         LoadFen(board, c.fen);
         ASSERT_TRUE(Play(board, {c.move})) << c.name;
-        EXPECT_EQ(board.CastlingAllowed(), ParseFen(std::string("8 w ") + c.rightsAfter).castling)
+        EXPECT_EQ(board.CastlingAllowed(),
+                  ReadFen(std::string("8/8/8/8/8/8/8/8 w ") + c.rightsAfter + " -").castling)
             << c.name;
     }
 }

@@ -4,9 +4,12 @@
 
 #include "chess/engine/BoardPainter.h"
 #include "chess/engine/ChessBoard.h"
+#include "chess/engine/Fen.h"
 #include "chess/engine/Piece.h"
 
-#include <sstream>
+#include <gtest/gtest.h>
+
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,58 +28,34 @@ inline std::string Name(Square s) {
     return {static_cast<char>('a' + FileOf(i) - 1), static_cast<char>('0' + RankOf(i))};
 }
 
-struct FenSetup {
-    std::string position; // 64 characters, a8 first
-    bool whiteToMove = true;
-    CastleSet castling;
-    Square enPassant = Square::None;
-};
+// The FEN record as the engine reads it; a malformed one fails the test at the caller's
+// line and gives an empty board.
+inline FenPosition ReadFen(std::string_view fen,
+                           std::source_location where = std::source_location::current()) {
+    if (auto position = ParseFen(fen)) {
+        return *position;
+    }
+    ADD_FAILURE_AT(where.file_name(), where.line()) << "malformed FEN record: \"" << fen << "\"";
+    FenPosition empty;
+    empty.squares.assign(SquareCount, ' ');
+    return empty;
+}
 
-inline FenSetup ParseFen(std::string_view fen) {
-    std::istringstream in{std::string(fen)};
-    std::string placement, side, castling, ep;
-    in >> placement >> side >> castling >> ep;
-    FenSetup setup;
-    for (char c : placement) {
-        if (c >= '1' && c <= '8') {
-            setup.position.append(static_cast<std::size_t>(c - '0'), ' ');
-        } else if (c != '/') {
-            setup.position.push_back(c);
-        }
-    }
-    setup.whiteToMove = side != "b";
-    for (char c : castling) {
-        switch (c) {
-        case 'K':
-            setup.castling.Include(CanStillCastle::WhiteKingSide);
-            break;
-        case 'Q':
-            setup.castling.Include(CanStillCastle::WhiteQueenSide);
-            break;
-        case 'k':
-            setup.castling.Include(CanStillCastle::BlackKingSide);
-            break;
-        case 'q':
-            setup.castling.Include(CanStillCastle::BlackQueenSide);
-            break;
-        default:
-            break;
-        }
-    }
-    if (ep.size() == 2) {
-        setup.enPassant = Sq(ep);
-    }
-    return setup;
+// The 64 square letters of a FEN placement field alone.
+inline std::string Squares(std::string_view placement,
+                           std::source_location where = std::source_location::current()) {
+    return ReadFen(std::string(placement) + " w - -", where).squares;
 }
 
 // A new game, then the FEN's squares, side to move, castling rights and en-passant square.
-inline void LoadFen(TChessBoard& board, std::string_view fen) {
-    const FenSetup setup = ParseFen(fen);
+inline void LoadFen(TChessBoard& board, std::string_view fen,
+                    std::source_location where = std::source_location::current()) {
+    const FenPosition position = ReadFen(fen, where);
     board.NewGame();
-    board.SetPosition(setup.position);
-    board.SetWhiteToMove(setup.whiteToMove);
-    board.SetCastlingAllowed(setup.castling);
-    board.SetEnPassant(setup.enPassant);
+    board.SetPosition(position.squares);
+    board.SetWhiteToMove(position.whiteToMove);
+    board.SetCastlingAllowed(position.castling);
+    board.SetEnPassant(position.enPassant);
 }
 
 // Plays moves written as "e2e4"; stops at the first one refused.

@@ -4,14 +4,17 @@
 // under ThreadSanitizer.
 
 #include "ChessTestSupport.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <sched.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 namespace velm::chess::test {
 namespace {
@@ -35,14 +38,45 @@ bool PumpUntil(TChessBoard& board, const std::function<bool()>& done,
     return true;
 }
 
-// How many hand-offs the engine asks for in the given time.
-int HandOffsDuring(TChessBoard& board, std::chrono::milliseconds span) {
-    int count = 0;
-    const auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) {
-        count += board.ProcessEngineMessages(5ms);
+// Serves the engine's waiting hand-offs a few times over without waiting for new ones;
+// answers how many there were.
+int ServeWithoutWaiting(TChessBoard& board) {
+    int handOffs = 0;
+    for (int i = 0; i < 5; ++i) {
+        handOffs += board.ProcessEngineMessages(0ms);
     }
-    return count;
+    return handOffs;
+}
+
+struct Rest {
+    int handOffs = 0;         // served until the thread rested
+    std::uint64_t passes = 0; // begun meanwhile
+};
+
+// Serves the engine's hand-offs until its thread waits for a change, then checks that it
+// stays there: serving on starts no further pass.
+Rest ServeUntilResting(TChessBoard& board,
+                       std::source_location where = std::source_location::current()) {
+    const TChessThread& engine = board.EngineThread();
+    const std::uint64_t start = engine.Passes();
+    Rest rest;
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    while (!engine.WaitingForChange()) {
+        if (std::chrono::steady_clock::now() > end) {
+            ADD_FAILURE_AT(where.file_name(), where.line())
+                << "the engine thread did not come to wait for a change within 20 s";
+            return rest;
+        }
+        rest.handOffs += board.ProcessEngineMessages(5ms);
+    }
+    const std::uint64_t passes = engine.Passes();
+    rest.handOffs += ServeWithoutWaiting(board);
+    if (engine.Passes() != passes || !engine.WaitingForChange()) {
+        ADD_FAILURE_AT(where.file_name(), where.line())
+            << "the engine thread went on after waiting for a change";
+    }
+    rest.passes = passes - start;
+    return rest;
 }
 
 TEST(ChessEngineThread, AnswersTheUsersMoveThroughApplyMove) {
@@ -60,7 +94,9 @@ TEST(ChessEngineThread, AnswersTheUsersMoveThroughApplyMove) {
     }
     EXPECT_EQ(legalMoves, 2);
     // White's turn again: the engine rests.
-    EXPECT_LE(HandOffsDuring(board, 100ms), 3); // the last pass: done, a look, done
+    const Rest rest = ServeUntilResting(board);
+    EXPECT_LE(rest.handOffs, 3); // the last pass: done, a look, done
+    EXPECT_LE(rest.passes, 1u);  // the look
 }
 
 TEST(ChessEngineThread, StopThinkingDuringADeepSearchParksItWithoutAMove) {
@@ -78,7 +114,9 @@ TEST(ChessEngineThread, StopThinkingDuringADeepSearchParksItWithoutAMove) {
     EXPECT_FALSE(board.Thinking());
     EXPECT_EQ(board.Position(), before);
     EXPECT_TRUE(board.WhiteToMove());
-    EXPECT_EQ(HandOffsDuring(board, 100ms), 0);
+    const std::uint64_t passes = board.EngineThread().Passes();
+    EXPECT_EQ(ServeWithoutWaiting(board), 0);
+    EXPECT_EQ(board.EngineThread().Passes(), passes);
 }
 
 TEST(ChessEngineThread, ABoardDestroyedMidSearchEndsItsThread) {
@@ -87,7 +125,7 @@ TEST(ChessEngineThread, ABoardDestroyedMidSearchEndsItsThread) {
     board->SetSearchDepth(8);
     board->SetComputerPlaysWhite(true);
     ASSERT_TRUE(PumpUntil(*board, [&] { return board->Thinking(); }));
-    board.reset();
+    velm::test::mustReturnWithin(20s, "destroying the board mid-search", [&] { board.reset(); });
 }
 
 TEST(ChessEngineThread, PlaysAWholeGameAgainstItself) {
@@ -119,19 +157,23 @@ TEST(ChessEngineThread, PlaysAWholeGameAgainstItself) {
     EXPECT_GT(plies, 4);
     // The game is over: whatever the engine finds now is refused, and it does not keep
     // searching the same position.
-    EXPECT_LE(HandOffsDuring(board, 200ms), 6);
+    const Rest rest = ServeUntilResting(board);
+    EXPECT_LE(rest.handOffs, 6);
+    EXPECT_LE(rest.passes, 1u); // the search whose move is refused
 }
 
 TEST(ChessEngineThread, RestsInAFinishedGameUntilSomethingChanges) {
     TChessBoard board;
     LoadFen(board, "R5k1/5ppp/8/8/8/8/8/6K1 b - -");
     board.SetComputerPlaysBlack(true);
-    EXPECT_LE(HandOffsDuring(board, 200ms), 6);
+    const Rest rest = ServeUntilResting(board);
+    EXPECT_LE(rest.handOffs, 6);
+    EXPECT_LE(rest.passes, 1u); // the search whose move is refused
     EXPECT_FALSE(board.WhiteToMove());
 
     // A new position where the engine has a move: it plays it.
     board.StopThinking();
-    board.SetPosition(ParseFen("6k1/5ppp/8/8/8/8/8/R5K1 b - -").position);
+    board.SetPosition(Squares("6k1/5ppp/8/8/8/8/8/R5K1"));
     board.StartThinking();
     ASSERT_TRUE(PumpUntil(board, [&] { return board.WhiteToMove(); }));
 }

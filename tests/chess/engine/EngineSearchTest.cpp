@@ -34,9 +34,9 @@ TEST_P(EngineMateInOne, IsFoundAndScored9999) {
 INSTANTIATE_TEST_SUITE_P(Depths, EngineMateInOne, ::testing::Range(1, 9));
 
 TEST(EngineSearch, TakesAHangingQueenAtDepthOne) {
-    const auto fen = ParseFen("4k3/8/8/3q4/8/4N3/8/4K3 w - -");
+    const FenPosition fen = ReadFen("4k3/8/8/3q4/8/4N3/8/4K3 w - -");
     auto engine = std::make_unique<EngineSearch>();
-    engine->Think({fen->squares, fen->whiteToMove, fen->castling, fen->enPassant, 1});
+    engine->Think({fen.squares, fen.whiteToMove, fen.castling, fen.enPassant, 1});
     EXPECT_EQ(MoveName(engine->BestMove()), "e3d5");
 }
 

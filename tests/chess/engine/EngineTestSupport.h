@@ -1,13 +1,14 @@
 #pragma once
 // Engine boards set up from FEN records, and moves found by their names.
 
+#include "ChessTestSupport.h"
 #include "chess/engine/EngineSearch.h"
-#include "chess/engine/Fen.h"
 #include "chess/engine/Perft.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -15,14 +16,12 @@ namespace velm::chess::test {
 
 // Engine boards carry a 4096-entry move list: kept on the heap.
 template <class Board = engine::EngineSearch>
-std::unique_ptr<Board> EngineFromFen(std::string_view fen) {
+std::unique_ptr<Board> EngineFromFen(std::string_view fen,
+                                     std::source_location where = std::source_location::current()) {
     auto board = std::make_unique<Board>();
-    const auto position = ParseFen(fen);
-    EXPECT_TRUE(position.has_value()) << fen;
-    if (position) {
-        board->LoadPosition(position->squares, position->whiteToMove, position->castling,
-                            position->enPassant);
-    }
+    const FenPosition position = ReadFen(fen, where);
+    board->LoadPosition(position.squares, position.whiteToMove, position.castling,
+                        position.enPassant);
     return board;
 }
 

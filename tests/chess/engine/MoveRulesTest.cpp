@@ -138,7 +138,7 @@ TEST(ChessKingAttacked, ReportsEachKingAfterMovingOnePiece) {
     };
     for (const AttackCase& c : cases) {
         TChessBoard board;
-        board.SetPosition(ParseFen(c.position).position);
+        board.SetPosition(Squares(c.position));
         const std::string move = c.move;
         const Square from = move.empty() ? Square::E1 : Sq(move.substr(0, 2));
         const Square to = move.empty() ? Square::E1 : Sq(move.substr(2, 2));
@@ -149,7 +149,7 @@ TEST(ChessKingAttacked, ReportsEachKingAfterMovingOnePiece) {
 
 TEST(ChessKingAttacked, SquaresOffTheBoardTestTheBoardAsItIs) {
     TChessBoard board;
-    board.SetPosition(ParseFen("4k3/8/8/8/8/8/3p4/4K3").position);
+    board.SetPosition(Squares("4k3/8/8/8/8/8/3p4/4K3"));
     EXPECT_TRUE(board.WhiteKingAttacked(ToSquare(200), Square::E1));
     EXPECT_TRUE(board.WhiteKingAttacked(Square::D2, ToSquare(99)));
     EXPECT_FALSE(board.BlackKingAttacked(Square::None, Square::E8));

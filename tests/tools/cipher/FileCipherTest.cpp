@@ -1,5 +1,6 @@
 #include "tools/cipher/FileCipher.h"
 #include "CipherTestSupport.h"
+#include "support/ExpectError.h"
 #include "support/TempTree.h"
 #include "tools/cipher/AutokeyCipher.h"
 #include "tools/cipher/CipherFileError.h"
@@ -46,13 +47,9 @@ protected:
         std::sort(result.begin(), result.end());
         return result;
     }
-    void expectFailure(const std::function<void()>& action, const std::string& message) {
-        try {
-            action();
-            ADD_FAILURE() << "no error, expected " << message;
-        } catch (const CipherFileError& error) {
-            EXPECT_EQ(error.what(), message);
-        }
+    void expectFailure(const std::function<void()>& action, const std::string& message,
+                       std::source_location where = std::source_location::current()) {
+        velm::test::expectError<CipherFileError>(action, message, where);
     }
 
     fs::path dir;

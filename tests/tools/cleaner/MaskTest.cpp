@@ -1,4 +1,5 @@
 #include "tools/cleaner/Mask.h"
+#include "support/ExpectError.h"
 #include "tools/cleaner/MultiMask.h"
 
 #include <gtest/gtest.h>
@@ -101,14 +102,12 @@ TEST(MaskTest, RefusesInvalidMasksAtTheFaultyCharacter) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.why) + ": '" + c.mask + "'");
-        try {
-            TMask mask(c.mask);
-            ADD_FAILURE() << "accepted";
-        } catch (const EInvalidMask& error) {
-            EXPECT_EQ(error.position(), c.position);
-            EXPECT_EQ(error.mask(), c.mask);
-            EXPECT_EQ(std::string(error.what()), "'" + c.mask + "' is an invalid mask at (" +
-                                                     std::to_string(c.position) + ")");
+        const auto error = test::expectError<EInvalidMask>(
+            [&] { TMask mask(c.mask); },
+            "'" + c.mask + "' is an invalid mask at (" + std::to_string(c.position) + ")");
+        if (error) {
+            EXPECT_EQ(error->position(), c.position);
+            EXPECT_EQ(error->mask(), c.mask);
         }
     }
 }

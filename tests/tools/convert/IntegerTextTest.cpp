@@ -1,4 +1,5 @@
 #include "tools/convert/IntegerText.h"
+#include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +40,9 @@ TEST(IntegerTextTest, RefusedTextsNameThemselvesInTheMessage) {
         "１",
     };
     for (const char* text : cases) {
-        try {
-            integerFromText(text);
-            ADD_FAILURE() << "accepted '" << text << "'";
-        } catch (const IntegerConversionError& error) {
-            EXPECT_EQ(error.what(), "'" + std::string(text) + "' is not a valid integer value");
-        }
+        test::expectError<IntegerConversionError>([&] { integerFromText(text); },
+                                                  "'" + std::string(text) +
+                                                      "' is not a valid integer value");
     }
 }
 
