@@ -162,6 +162,19 @@ TEST(ChessEngineThread, PlaysAWholeGameAgainstItself) {
     EXPECT_LE(rest.passes, 1u); // the search whose move is refused
 }
 
+// The board keeps White's king-side right after the rook is taken on h1; an engine that
+// castled from the right alone chose e1g1 at every depth, the board refused it, and the
+// computer never moved again.
+TEST(ChessEngineThread, AnswersAfterItsRookWasTakenOnItsCorner) {
+    TChessBoard board;
+    board.SetSearchDepth(4);
+    ASSERT_TRUE(Play(board, {"e2e4", "g8f6", "g1f3", "f6e4", "f1c4", "e4f2", "b1c3", "f2h1"}));
+    ASSERT_TRUE(board.CastlingAllowed().Contains(CanStillCastle::WhiteKingSide));
+    board.SetComputerPlaysWhite(true);
+    EXPECT_TRUE(PumpUntil(board, [&] { return !board.WhiteToMove(); }))
+        << "the computer did not answer within 20 s";
+}
+
 TEST(ChessEngineThread, RestsInAFinishedGameUntilSomethingChanges) {
     TChessBoard board;
     LoadFen(board, "R5k1/5ppp/8/8/8/8/8/6K1 b - -");
