@@ -1,7 +1,6 @@
 #include "app/velmorafrm.h"
 
 #include "app/AboutBox.h"
-#include "ui/ErrorBox.h"
 #include "app/Forms.h"
 #include "app/PendingForms.h"
 #include "app/Version.h"
@@ -12,6 +11,7 @@
 #include "tools/download/Form3.h"
 #include "ui/ClockPanel.h"
 #include "ui/Controls.h"
+#include "ui/ErrorBox.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"
 #include "ui/Toolbars.h"
@@ -270,6 +270,7 @@ void Tvelmorafrm::createControls(QWidget* client) {
     Clock1->setPalette(clockPalette);
     connect(Clock1, &ui::TClockPanel::Click, this, &Tvelmorafrm::Clock1Click);
     connect(Clock1, &ui::TClockPanel::DblClick, this, &Tvelmorafrm::Clock1DblClick);
+    connect(Clock1, &ui::TClockPanel::Alarm, this, &Tvelmorafrm::Clock1Alarm);
 
     Button11 = makeButton(client, "Button11", "Set Alarm", at(472, 144, 105, 25));
     Label1 = new QLabel("Alarm Not Active", client);

@@ -5,13 +5,15 @@
 #include <QPainter>
 #include <QtMath>
 
+#include <utility>
+
 namespace velm::ui {
 
 TClockPanel::TClockPanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
     tick_.setInterval(450);
-    connect(&tick_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&tick_, &QTimer::timeout, this, &TClockPanel::Tick);
     tick_.start();
 }
 
@@ -32,8 +34,22 @@ void TClockPanel::setShowSeconds(bool value) {
     update();
 }
 
+// The ringing check is still to come: for now the alarm is only kept.
+void TClockPanel::SetAlarmTime(const QTime& time) {
+    alarmTime_ = QTime(time.hour(), time.minute(), time.second());
+}
+void TClockPanel::setAlarmEnabled(bool value) {
+    alarmEnabled_ = value;
+}
+void TClockPanel::setTimeSource(std::function<QDateTime()> source) {
+    timeSource_ = std::move(source);
+}
+void TClockPanel::Tick() {
+    update();
+}
+
 QTime TClockPanel::currentTime() const {
-    QTime now = QTime::currentTime();
+    QTime now = timeSource_ ? timeSource_().time() : QTime::currentTime();
     if (OnGetTime)
         OnGetTime(now);
     return now;

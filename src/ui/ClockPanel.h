@@ -1,6 +1,7 @@
 #pragma once
 // The main window's clock: the time as digits or as an analog face, updated every 450 ms.
 
+#include <QDateTime>
 #include <QFrame>
 #include <QTime>
 #include <QTimer>
@@ -28,6 +29,18 @@ public:
     // May replace the current time before it is shown (tests fix the time this way).
     std::function<void(QTime&)> OnGetTime;
 
+    // The clock's alarm: a time of day and an enabled flag. The ringing check runs on every
+    // tick and when the system time changes; Alarm is raised once per ringing.
+    void SetAlarmTime(const QTime& time); // its time-of-day part only
+    QTime AlarmTime() const { return alarmTime_; }
+    bool AlarmEnabled() const { return alarmEnabled_; }
+    void setAlarmEnabled(bool value);
+
+    // Where the clock reads the date and time: the system clock unless tests set another.
+    void setTimeSource(std::function<QDateTime()> source);
+    // One tick now, as the 450 ms timer gives them.
+    void Tick();
+
     QTime currentTime() const;
     // The digital face's text for `time`.
     QString digitalText(const QTime& time) const;
@@ -35,6 +48,7 @@ public:
 signals:
     void Click();
     void DblClick();
+    void Alarm();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,6 +64,9 @@ private:
     bool leadingZero_ = true;
     bool showSeconds_ = true;
     bool clickPending_ = false;
+    QTime alarmTime_{0, 0, 0};
+    bool alarmEnabled_ = false;
+    std::function<QDateTime()> timeSource_;
     QTimer tick_;
 };
 
