@@ -91,8 +91,14 @@ void TAMReg::WriteString(const std::string& name, const std::string& text) {
         return;
     if (!connection_)
         throw EAMRegError("Registry not opened");
-    if (!connection_->openKey(keyPath_ + name, true))
-        throw ERegistryException("Failed to set data for '" + name + "'");
+    bool opened = false;
+    try {
+        opened = connection_->openKey(keyPath_ + name, true);
+    } catch (const platform::RegistryError& e) {
+        throw failedToSetData(name, e.reason());
+    }
+    if (!opened)
+        throw failedToSetData(name);
     connection_->writeString(name, text);
 }
 

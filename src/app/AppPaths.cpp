@@ -21,6 +21,7 @@ void TZuradiAppPath::Loaded() {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     try {
         RegistryConnection connection(registry_, platform::RegRoot::LocalMachine);
+        connection.setBusyWait(platform::kStartupBusyWait);
         if (connection.openKey(std::string(kAppPathsKey) + "\\" + name, true))
             connection.writeString("", programFile_.string());
     } catch (const std::exception& e) {
@@ -31,6 +32,7 @@ void TZuradiAppPath::Loaded() {
 std::string readAppPath(platform::Registry& registry, const std::string& programName) {
     try {
         RegistryConnection connection(registry, platform::RegRoot::LocalMachine);
+        connection.setBusyWait(platform::kStartupBusyWait);
         for (const auto& key :
              platform::splitKeyPath(std::string(kAppPathsKey) + "\\" + programName))
             connection.openKey(key, false);

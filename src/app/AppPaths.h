@@ -21,8 +21,9 @@ public:
     bool Enabled() const { return enabled_; }
     void setEnabled(bool value) { enabled_ = value; }
 
-    // Runs once the owning window has loaded. Failures are silent: the entry only helps
-    // the StartUp shortcut, and start-up must not stop for it.
+    // Runs once the owning window has loaded. Failures are silent (reported to stderr only):
+    // the entry only helps the StartUp shortcut, and start-up must not stop for it, nor wait
+    // long for another program that holds the machine store.
     void Loaded();
 
 private:
@@ -33,7 +34,8 @@ private:
 
 // Default value of the App Paths key of `programName` (for example "velm"), walking the keys
 // one by one; a missing key leaves the walk on the last key that opened, whose default value
-// is read instead. Empty when nothing is found or the store cannot be read.
+// is read instead. Empty when nothing is found or the store cannot be read (reported to stderr
+// only); like the writer, it waits only briefly for another program holding the store.
 std::string readAppPath(platform::Registry& registry, const std::string& programName);
 
 // The normal name of this program's file: its base name plus the platform's suffix.

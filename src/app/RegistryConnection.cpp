@@ -6,6 +6,13 @@ using platform::KeyPath;
 using platform::RegType;
 using platform::RegValue;
 
+ERegistryException failedToSetData(const std::string& name, std::string_view reason) {
+    std::string message = "Failed to set data for '" + name + "'";
+    if (!reason.empty())
+        message.append(": ").append(reason);
+    return ERegistryException(message);
+}
+
 RegistryConnection::RegistryConnection(platform::Registry& registry, platform::RegRoot root)
     : registry_(registry), root_(root) {
 }
@@ -26,7 +33,8 @@ KeyPath RegistryConnection::resolve(const std::string& key) const {
 
 bool RegistryConnection::openKey(const std::string& key, bool canCreate) {
     KeyPath path = resolve(key);
-    const bool ok = canCreate ? registry_.createKey(root_, path) : registry_.keyExists(root_, path);
+    const bool ok = canCreate ? registry_.createKey(root_, path, busyWait_)
+                              : registry_.keyExists(root_, path, busyWait_);
     if (ok) {
         current_ = std::move(path);
         open_ = true;
@@ -35,7 +43,7 @@ bool RegistryConnection::openKey(const std::string& key, bool canCreate) {
 }
 
 bool RegistryConnection::keyExists(const std::string& key) {
-    return registry_.keyExists(root_, resolve(key));
+    return registry_.keyExists(root_, resolve(key), busyWait_);
 }
 
 void RegistryConnection::closeKey() {
@@ -48,7 +56,7 @@ std::string RegistryConnection::readString(const std::string& name) {
         return {};
     // A database that cannot be read raises RegistryError naming the file, which says more
     // than "Failed to get data".
-    auto value = registry_.queryValue(root_, current_, name);
+    auto value = registry_.queryValue(root_, current_, name, busyWait_);
     if (!value)
         return {};
     if (value->type != RegType::Sz && value->type != RegType::ExpandSz)
@@ -61,8 +69,14 @@ std::string RegistryConnection::readString(const std::string& name) {
 
 void RegistryConnection::writeString(const std::string& name, const std::string& text) {
     // Without an open key there is nowhere sound to write: never fall back to the root.
-    if (!open_ || !registry_.setValue(root_, current_, name, RegValue{RegType::Sz, text}))
-        throw ERegistryException("Failed to set data for '" + name + "'");
+    if (!open_)
+        throw failedToSetData(name);
+    try {
+        if (!registry_.setValue(root_, current_, name, RegValue{RegType::Sz, text}, busyWait_))
+            throw failedToSetData(name);
+    } catch (const platform::RegistryError& e) {
+        throw failedToSetData(name, e.reason());
+    }
 }
 
 } // namespace velm::app

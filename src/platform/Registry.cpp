@@ -1,13 +1,11 @@
 #include "platform/Registry.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <system_error>
 
 namespace velm::platform {
 
 namespace fs = std::filesystem;
+using Access = RegistryDatabase::Access;
 
 RegistryPaths RegistryPaths::standard() {
     fs::path config;
@@ -40,68 +38,73 @@ Registry::Registry(RegistryPaths paths) : paths_(std::move(paths)) {
 }
 Registry::~Registry() = default;
 
-RegistryDatabase* Registry::open(const fs::path& file, RegistryDatabase::Access access) {
-    if (auto it = open_.find(file); it != open_.end())
-        return it->second.get();
-    if (access == RegistryDatabase::Access::ReadWrite) {
-        std::error_code ignored; // a folder that cannot be made shows up as an open failure
-        fs::create_directories(file.parent_path(), ignored);
+RegistryDatabase* Registry::open(const fs::path& file, Access access, Use use,
+                                 std::chrono::milliseconds busyWait) {
+    auto it = open_.find(file);
+    // A snapshot goes stale, and a file that could only be read may have been given to this
+    // user since: open either afresh.
+    if (it != open_.end() &&
+        (it->second->isSnapshot() ||
+         (use == Use::Write && access == Access::ReadWrite && !it->second->writable()))) {
+        open_.erase(it);
+        it = open_.end();
     }
-    auto db = std::make_unique<RegistryDatabase>(file, access);
-    return open_.emplace(file, std::move(db)).first->second.get();
+    if (it == open_.end())
+        it = open_.emplace(file, std::make_unique<RegistryDatabase>(file, access, busyWait)).first;
+    it->second->setBusyWait(busyWait);
+    return it->second.get();
 }
 
-bool Registry::machineWritable() {
-    if (!machineWritable_) {
-        bool writable = !paths_.localMachineReadOnly;
-        if (writable) {
-            const fs::path& file = paths_.localMachine;
-            std::error_code ec;
-            fs::create_directories(file.parent_path(), ec);
-            writable = fs::is_directory(file.parent_path(), ec) &&
-                       ::access(file.parent_path().c_str(), W_OK) == 0 &&
-                       (!fs::exists(file, ec) || ::access(file.c_str(), W_OK) == 0);
-        }
-        machineWritable_ = writable;
+// The machine database as far as this user can use it; null when it cannot be opened at all.
+RegistryDatabase* Registry::openMachine(Use use, std::chrono::milliseconds busyWait) {
+    try {
+        if (paths_.localMachineReadOnly)
+            return open(paths_.localMachine, Access::ReadOnly, Use::Read, busyWait);
+        return open(paths_.localMachine, Access::ReadWrite, use, busyWait);
+    } catch (const RegistryError& e) {
+        // Damage and another program's lock are the machine's to report; a file this user
+        // may not touch is simply not theirs.
+        if (e.kind() != RegistryError::Kind::NoAccess)
+            throw;
+        return nullptr;
     }
-    return *machineWritable_;
 }
 
-Registry::Layers Registry::layers(RegRoot root) {
-    using Access = RegistryDatabase::Access;
+Registry::Layers Registry::layers(RegRoot root, Use use, std::chrono::milliseconds busyWait) {
     Layers result;
     switch (root) {
     case RegRoot::CurrentUser:
-        result.write = open(paths_.currentUser, Access::ReadWrite);
+        result.write = open(paths_.currentUser, Access::ReadWrite, use, busyWait);
         result.read = {result.write};
         break;
-    case RegRoot::LocalMachine:
-        if (machineWritable()) {
-            result.write = open(paths_.localMachine, Access::ReadWrite);
-            result.read = {result.write};
-        } else {
-            result.write = open(paths_.virtualStore, Access::ReadWrite);
-            result.read = {result.write};
-            std::error_code ec;
-            if (fs::exists(paths_.localMachine, ec))
-                result.read.push_back(open(paths_.localMachine, Access::ReadOnly));
+    case RegRoot::LocalMachine: {
+        RegistryDatabase* machine = openMachine(use, busyWait);
+        if (machine && machine->writable()) {
+            result.write = machine;
+            result.read = {machine};
+            break;
         }
+        result.write = open(paths_.virtualStore, Access::ReadWrite, use, busyWait);
+        result.read = {result.write};
+        if (machine)
+            result.read.push_back(machine);
         break;
+    }
     default:
         break;
     }
     return result;
 }
 
-bool Registry::keyExists(RegRoot root, const KeyPath& key) {
-    for (auto* db : layers(root).read)
+bool Registry::keyExists(RegRoot root, const KeyPath& key, std::chrono::milliseconds busyWait) {
+    for (auto* db : layers(root, Use::Read, busyWait).read)
         if (db->keyExists(key))
             return true;
     return false;
 }
 
-bool Registry::createKey(RegRoot root, const KeyPath& key) {
-    auto* db = layers(root).write;
+bool Registry::createKey(RegRoot root, const KeyPath& key, std::chrono::milliseconds busyWait) {
+    auto* db = layers(root, Use::Write, busyWait).write;
     if (!db)
         return false;
     db->createKey(key);
@@ -109,21 +112,25 @@ bool Registry::createKey(RegRoot root, const KeyPath& key) {
 }
 
 std::optional<RegValue> Registry::queryValue(RegRoot root, const KeyPath& key,
-                                             std::string_view name) {
-    for (auto* db : layers(root).read)
+                                             std::string_view name,
+                                             std::chrono::milliseconds busyWait) {
+    for (auto* db : layers(root, Use::Read, busyWait).read)
         if (auto value = db->queryValue(key, name))
             return value;
     return std::nullopt;
 }
 
 bool Registry::setValue(RegRoot root, const KeyPath& key, std::string_view name,
-                        const RegValue& value) {
-    const Layers l = layers(root);
+                        const RegValue& value, std::chrono::milliseconds busyWait) {
+    const Layers l = layers(root, Use::Write, busyWait);
     if (!l.write)
         return false;
     // A key seen only in the machine database is first made in the virtual store.
     if (!l.write->keyExists(key)) {
-        if (!keyExists(root, key))
+        bool seen = false;
+        for (auto* db : l.read)
+            seen = seen || db->keyExists(key);
+        if (!seen)
             return false;
         l.write->createKey(key);
     }

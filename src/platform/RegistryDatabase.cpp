@@ -3,16 +3,21 @@
 #include <QString>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <system_error>
 
 namespace velm::platform {
+
+namespace fs = std::filesystem;
+using Kind = RegistryError::Kind;
 
 namespace {
 
 constexpr int kApplicationId = 0x56454c4d; // "VELM" in the database header
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 10000;
 constexpr std::int64_t kRootKey = 0;
 
 constexpr const char* kSchema = R"sql(
@@ -33,6 +38,119 @@ CREATE TABLE IF NOT EXISTS reg_values (
 );
 )sql";
 
+std::string quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+std::string settingsFile(const fs::path& file) {
+    return "the settings file " + quoted(file);
+}
+
+// The system's words for an errno value, in lower case to sit inside a sentence.
+std::string systemText(int error) {
+    std::string text = std::generic_category().message(error);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+fs::path folderOf(const fs::path& file) {
+    return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
+
+bool missing(const fs::path& file) {
+    return ::access(file.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// Why the folder for a new settings file cannot be made: what stands in its way.
+std::string folderRefusal(const fs::path& file) {
+    std::string text = "the folder of " + settingsFile(file) + " cannot be created";
+    std::error_code ec;
+    fs::path existing = folderOf(file);
+    while (!existing.empty() && !fs::exists(existing, ec) && existing.has_relative_path())
+        existing = existing.parent_path();
+    if (existing.empty() || !fs::exists(existing, ec))
+        return text;
+    if (!fs::is_directory(existing, ec))
+        return text + " because " + quoted(existing) + " is not a folder";
+    if (::access(existing.c_str(), W_OK) != 0)
+        return text + " because " + quoted(existing) + " is read-only";
+    return text;
+}
+
+// Why this user cannot write `file`, in the terms of its permissions.
+std::string writeRefusal(const fs::path& file) {
+    const std::string what = settingsFile(file);
+    const fs::path folder = folderOf(file);
+    if (missing(file)) {
+        if (::access(folder.c_str(), F_OK) != 0)
+            return folderRefusal(file);
+        if (::access(folder.c_str(), W_OK) != 0)
+            return what + " cannot be created because its folder is " +
+                   (errno == EROFS ? "on a read-only file system" : "read-only");
+        return what + " cannot be created";
+    }
+    if (::access(file.c_str(), W_OK) != 0)
+        return what + (errno == EROFS ? " is on a read-only file system" : " is read-only");
+    // SQLite keeps its WAL files beside the database, so the folder must be writable too.
+    if (::access(folder.c_str(), W_OK) != 0)
+        return what + " cannot be written because its folder is read-only";
+    return what + " cannot be written";
+}
+
+// What a failed SQLite call means for the user.
+RegistryError describe(const fs::path& file, int code, int systemError, const std::string& detail) {
+    const std::string what = settingsFile(file);
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {Kind::InUse, what + " is in use by another program"};
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+        return {Kind::Damaged, what + " is damaged (" + detail + ")"};
+    case SQLITE_FULL:
+        return {Kind::Failed, "the disk that holds " + what + " is full"};
+    case SQLITE_READONLY:
+        return {Kind::NoAccess, writeRefusal(file)};
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+        if (systemError == EACCES || systemError == EPERM)
+            return {Kind::NoAccess, what + " cannot be read because of " +
+                                        (::access(folderOf(file).c_str(), X_OK) == 0
+                                             ? "its permissions"
+                                             : "the permissions of its folder")};
+        if (systemError == EROFS)
+            return {Kind::NoAccess, what + " is on a read-only file system"};
+        if ((code & 0xff) == SQLITE_CANTOPEN || systemError == EISDIR || systemError == ENOTDIR ||
+            systemError == ENOENT)
+            return {Kind::NoAccess,
+                    what + " cannot be opened" +
+                        (systemError ? " (" + systemText(systemError) + ")" : std::string())};
+        break;
+    default:
+        break;
+    }
+    return {Kind::Failed, what + " cannot be read or written (" + detail + ")"};
+}
+
+// A URI that opens `file` as immutable: no locks, no WAL files, the main file alone.
+std::string immutableUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 } // namespace
 
 // Prepared statement that finalizes itself; binds text as bytes so nothing is reinterpreted.
@@ -40,7 +158,7 @@ class RegistryDatabase::Statement {
 public:
     Statement(const RegistryDatabase& owner, const char* sql) : owner_(owner) {
         if (sqlite3_prepare_v2(owner.db_, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            owner.fail("cannot read it");
+            owner.fail();
     }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
@@ -67,7 +185,7 @@ public:
         if (rc == SQLITE_ROW)
             return true;
         if (rc != SQLITE_DONE)
-            owner_.fail("cannot read or write it");
+            owner_.fail();
         return false;
     }
     std::int64_t integer(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -89,7 +207,7 @@ class RegistryDatabase::Transaction {
 public:
     explicit Transaction(const RegistryDatabase& owner) : owner_(owner) {
         if (sqlite3_exec(owner.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            owner.fail("cannot write it");
+            owner.fail();
     }
     ~Transaction() {
         if (!committed_)
@@ -99,7 +217,7 @@ public:
     Transaction& operator=(const Transaction&) = delete;
     void commit() {
         if (sqlite3_exec(owner_.db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            owner_.fail("cannot write it");
+            owner_.fail();
         committed_ = true;
     }
 
@@ -108,40 +226,107 @@ private:
     bool committed_ = false;
 };
 
-RegistryDatabase::RegistryDatabase(std::filesystem::path file, Access access)
-    : file_(std::move(file)), access_(access) {
-    const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                  : SQLITE_OPEN_READONLY;
-    if (sqlite3_open_v2(file_.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw RegistryError("Cannot open the settings database \"" + file_.string() +
-                            "\": " + reason);
+RegistryDatabase::RegistryDatabase(fs::path file, Access access, std::chrono::milliseconds busyWait)
+    : file_(std::move(file)), busyWait_(busyWait) {
+    if (access == Access::ReadWrite) {
+        std::error_code ignored; // a folder that cannot be made shows up when the file is opened
+        fs::create_directories(folderOf(file_), ignored);
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    // WAL keeps the file consistent after a crash without a sync on every write.
-    sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    try {
-        checkSchema();
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+    auto error = tryOpen(access == Access::ReadWrite ? Mode::ReadWrite : Mode::ReadOnly);
+    if (!error) {
+        if (!writable_)
+            refusal_ = writeRefusal(file_);
+        return;
     }
+    // Damage, another program's lock or a full disk is reported as it is; only a lack of
+    // access is worked around.
+    if (error->kind() != Kind::NoAccess)
+        throw *error;
+    refusal_ = writeRefusal(file_);
+    // A reader of a WAL database needs to write its -shm file, or to create it and the -wal
+    // file. Where existing WAL files can only be read, SQLite reads them read-only; failing
+    // that, the main file is read as it stands.
+    if (access == Access::ReadWrite) {
+        error = tryOpen(Mode::ReadOnly);
+        if (!error)
+            return;
+        if (error->kind() != Kind::NoAccess)
+            throw *error;
+    }
+    snapshot_ = true;
+    error = tryOpen(Mode::Immutable);
+    if (!error || missing(file_)) // a missing file that cannot be created holds no keys
+        return;
+    throw *error;
 }
 
 RegistryDatabase::~RegistryDatabase() {
-    sqlite3_close(db_);
+    close();
 }
 
-void RegistryDatabase::fail(std::string_view what) const {
-    std::string message = "The settings database \"" + file_.string() + "\" is damaged or ";
-    message += what;
+std::optional<RegistryError> RegistryDatabase::tryOpen(Mode mode) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    std::string name = file_.string();
+    switch (mode) {
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::Immutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        name = immutableUri(file_);
+        break;
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            fail();
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, static_cast<int>(busyWait_.count()));
+        // SQLite opens a file it may not write read-only without saying so.
+        writable_ = mode == Mode::ReadWrite && sqlite3_db_readonly(db_, "main") == 0;
+        checkSchema();
+        // WAL keeps the file consistent after a crash without a sync on every write. Set only
+        // now: the pragma reads the schema, which would wait out a lock a second time.
+        sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        return std::nullopt;
+    } catch (const RegistryError& e) {
+        close();
+        writable_ = false;
+        return e;
+    }
+}
+
+void RegistryDatabase::close() {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    hasSchema_ = false;
+}
+
+void RegistryDatabase::setBusyWait(std::chrono::milliseconds wait) {
+    if (wait == busyWait_)
+        return;
+    busyWait_ = wait;
     if (db_)
-        message += std::string(" (") + sqlite3_errmsg(db_) + ")";
-    throw RegistryError(message);
+        sqlite3_busy_timeout(db_, static_cast<int>(wait.count()));
+}
+
+RegistryError RegistryDatabase::error() const {
+    if (!db_)
+        return {Kind::Failed, settingsFile(file_) + " cannot be opened (out of memory)"};
+    return describe(file_, sqlite3_extended_errcode(db_), sqlite3_system_errno(db_),
+                    sqlite3_errmsg(db_));
+}
+
+void RegistryDatabase::fail() const {
+    throw error();
+}
+
+void RegistryDatabase::requireWritable() const {
+    if (!writable_)
+        throw RegistryError(Kind::NoAccess, refusal_);
 }
 
 void RegistryDatabase::checkSchema() {
@@ -157,11 +342,12 @@ void RegistryDatabase::checkSchema() {
     auto verify = [&] {
         const auto id = pragma("PRAGMA application_id");
         if (id != kApplicationId)
-            throw RegistryError("The file \"" + file_.string() +
-                                "\" is not a Velmora settings database; it was left unchanged");
+            throw RegistryError(Kind::Damaged, "the file " + quoted(file_) +
+                                                   " belongs to another program; it was left "
+                                                   "unchanged");
         if (pragma("PRAGMA user_version") > kSchemaVersion)
-            throw RegistryError("The settings database \"" + file_.string() +
-                                "\" was written by a newer version of Velmora");
+            throw RegistryError(Kind::Damaged,
+                                settingsFile(file_) + " was written by a newer version of Velmora");
     };
 
     // Reading the header is the first access: a file that is no database fails here.
@@ -170,7 +356,7 @@ void RegistryDatabase::checkSchema() {
         hasSchema_ = true;
         return;
     }
-    if (access_ == Access::ReadOnly)
+    if (!writable_)
         return; // an empty database simply holds no keys
 
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -178,7 +364,7 @@ void RegistryDatabase::checkSchema() {
     // Another copy of the program may have created the schema since we looked.
     if (tableCount() == 0) {
         if (sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail("cannot be initialised");
+            fail();
         sqlite3_exec(db_, ("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str(),
                      nullptr, nullptr, nullptr);
         sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
@@ -221,8 +407,7 @@ bool RegistryDatabase::keyExists(const KeyPath& key) const {
 }
 
 void RegistryDatabase::createKey(const KeyPath& key) {
-    if (!writable())
-        throw RegistryError("The settings database \"" + file_.string() + "\" is read-only");
+    requireWritable();
     Transaction tx(*this);
     std::int64_t id = kRootKey;
     for (const auto& segment : key) {
@@ -234,7 +419,7 @@ void RegistryDatabase::createKey(const KeyPath& key) {
         Statement find(*this, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2");
         find.bind(1, id).bindText(2, folded);
         if (!find.step())
-            fail("cannot write it");
+            fail();
         id = find.integer(0);
     }
     tx.commit();
@@ -253,8 +438,7 @@ std::optional<RegValue> RegistryDatabase::queryValue(const KeyPath& key,
 }
 
 bool RegistryDatabase::setValue(const KeyPath& key, std::string_view name, const RegValue& value) {
-    if (!writable())
-        throw RegistryError("The settings database \"" + file_.string() + "\" is read-only");
+    requireWritable();
     Transaction tx(*this);
     const auto id = findKey(key);
     if (!id)
