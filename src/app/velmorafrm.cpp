@@ -1,7 +1,6 @@
 #include "app/velmorafrm.h"
 
 #include "app/AboutBox.h"
-#include "ui/ErrorBox.h"
 #include "app/Forms.h"
 #include "app/PendingForms.h"
 #include "app/Version.h"
@@ -12,6 +11,7 @@
 #include "tools/download/Form3.h"
 #include "ui/ClockPanel.h"
 #include "ui/Controls.h"
+#include "ui/ErrorBox.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"
 #include "ui/Toolbars.h"
@@ -46,7 +46,7 @@ Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     setWindowIcon(QIcon(":/icons/velmora.svg"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(ui::desktopFont(11));
+    setFont(ui::layoutFont(11));
     setContextMenuPolicy(Qt::NoContextMenu); // no toolbar list popup: the View menu does that
 
     createMenu();
@@ -290,7 +290,7 @@ void Tvelmorafrm::createControls(QWidget* client) {
     LinkLabel1 = new ui::LinkLabel(kMakerWebsite, client);
     LinkLabel1->setObjectName("LinkLabel1");
     LinkLabel1->setText("velmora.example");
-    LinkLabel1->setFont(ui::desktopFont(19));
+    LinkLabel1->setFont(ui::layoutFont(19));
     LinkLabel1->setGeometry(at(384, 248, 132, 24));
     LinkLabel1->adjustSize(); // labels size themselves to their text
 

@@ -16,12 +16,15 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -243,6 +246,28 @@ TEST_F(MainWindowTest, ToolbarsStandInTheTopDockWithTheirButtonsAndHints) {
     EXPECT_EQ(main->Ud1->text(), "1");
     EXPECT_EQ(main->UD4->text(), "4");
     EXPECT_TRUE(main->Ud1->icon().isNull());
+}
+
+// The layout's "MS Sans Serif" is a narrow sans; a caption shrinks only where it would not fit
+// otherwise, and never below 10 pixels.
+TEST_F(MainWindowTest, ButtonCaptionsAreWholeAndReadable) {
+    const QStringList shrunk = {"Button16"}; // "Velm Encrypt - Decrypt"
+    const auto buttons = main->centralWidget()->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 17);
+    for (QAbstractButton* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QFont font = button->font();
+        EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
+        EXPECT_EQ(font.pixelSize(), shrunk.contains(button->objectName()) ? 10 : 11);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const auto area = qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
+                                                           : QStyle::SE_PushButtonContents;
+        const QRect room = button->style()->subElementRect(area, &option, button);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(button->text()), room.width())
+            << button->text().toStdString() << " is cut";
+    }
+    EXPECT_EQ(QFontInfo(main->font()).family(), "Liberation Sans");
 }
 
 TEST_F(MainWindowTest, MenuHasItsItemsWithTheViewItemsChecked) {
