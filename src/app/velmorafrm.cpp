@@ -132,15 +132,12 @@ void Tvelmorafrm::createMenu() {
 }
 
 QToolBar* Tvelmorafrm::addToolbar(const char* name, const QString& caption, int buttons) {
-    auto* bar = new QToolBar(caption, this);
+    auto* bar = new ui::DockToolbar(caption, QSize(ui::toolbarWidth(buttons), kDockHeight), this);
     bar->setObjectName(name);
     bar->setAllowedAreas(Qt::TopToolBarArea);
     bar->setFloatable(true);
     bar->setMovable(true);
     bar->setIconSize(QSize(24, 24));
-    ui::useDockToolbarMetrics(bar);
-    // Docked toolbars keep their place in the one row.
-    bar->setFixedSize(ui::toolbarWidth(buttons), kDockHeight);
     addToolBar(Qt::TopToolBarArea, bar);
     return bar;
 }
