@@ -46,7 +46,7 @@ Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     setWindowIcon(QIcon(":/icons/velmora.svg"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(ui::desktopFont(11));
+    setFont(ui::layoutFont(11));
     setContextMenuPolicy(Qt::NoContextMenu); // no toolbar list popup: the View menu does that
 
     createMenu();
@@ -132,15 +132,12 @@ void Tvelmorafrm::createMenu() {
 }
 
 QToolBar* Tvelmorafrm::addToolbar(const char* name, const QString& caption, int buttons) {
-    auto* bar = new QToolBar(caption, this);
+    auto* bar = new ui::DockToolbar(caption, QSize(ui::toolbarWidth(buttons), kDockHeight), this);
     bar->setObjectName(name);
     bar->setAllowedAreas(Qt::TopToolBarArea);
     bar->setFloatable(true);
     bar->setMovable(true);
     bar->setIconSize(QSize(24, 24));
-    ui::useDockToolbarMetrics(bar);
-    // Docked toolbars keep their place in the one row.
-    bar->setFixedSize(ui::toolbarWidth(buttons), kDockHeight);
     addToolBar(Qt::TopToolBarArea, bar);
     return bar;
 }
@@ -291,7 +288,7 @@ void Tvelmorafrm::createControls(QWidget* client) {
     LinkLabel1 = new ui::LinkLabel(kMakerWebsite, client);
     LinkLabel1->setObjectName("LinkLabel1");
     LinkLabel1->setText("velmora.example");
-    LinkLabel1->setFont(ui::desktopFont(19));
+    LinkLabel1->setFont(ui::layoutFont(19));
     LinkLabel1->setGeometry(at(384, 248, 132, 24));
     LinkLabel1->adjustSize(); // labels size themselves to their text
 

@@ -9,8 +9,11 @@
 
 namespace velm::ui {
 
-QFont desktopFont(int pixelHeight) {
+QFont layoutFont(int pixelHeight) {
     QFont font = QApplication::font();
+    font.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+    font.setStyleHint(QFont::SansSerif); // without any of them: fontconfig's sans
     font.setPixelSize(pixelHeight);
     return font;
 }

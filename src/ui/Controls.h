@@ -17,8 +17,10 @@ template <class Widget> Widget* place(Widget* widget, const char* name, QRect bo
     return widget;
 }
 
-// The desktop's own sans font at a pixel height.
-QFont desktopFont(int pixelHeight);
+// The font the fixed layouts are measured in ("MS Sans Serif" in them), at a pixel height:
+// Liberation Sans, or another face with Arial's widths, which are as narrow. The desktop's
+// DejaVu Sans is a tenth wider; it is what remains when none of these is installed.
+QFont layoutFont(int pixelHeight);
 
 // Puts the window, frame included, in the middle of its screen's free area.
 void centreOnScreen(QWidget* window);

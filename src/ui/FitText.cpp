@@ -1,27 +1,67 @@
 #include "ui/FitText.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QtGlobal>
 
 namespace velm::ui {
 
+namespace {
+
+// Kept free on each side between a caption and the frame, so letters never touch it.
+constexpr int kCaptionBreathing = 2;
+
+// Room for a caption: the width the button's style draws it in (inside the frame of a push
+// button, right of the indicator of a check box or radio button), less the breathing space.
+int captionRoom(const QAbstractButton* button) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement area = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(button) != nullptr) {
+        area = QStyle::SE_CheckBoxContents;
+    } else if (qobject_cast<const QRadioButton*>(button) != nullptr) {
+        area = QStyle::SE_RadioButtonContents;
+    } else if (const auto* push = qobject_cast<const QPushButton*>(button)) {
+        if (push->autoDefault())
+            option.features |= QStyleOptionButton::AutoDefaultButton;
+        if (push->isDefault())
+            option.features |= QStyleOptionButton::DefaultButton;
+        if (push->isFlat())
+            option.features |= QStyleOptionButton::Flat;
+    }
+    return button->style()->subElementRect(area, &option, button).width() - 2 * kCaptionBreathing;
+}
+
+} // namespace
+
 QFont fontFitting(const QFont& font, const QString& text, int room) {
-    constexpr int kMinimumPixelSize = 8;
     QFont fitted = font;
     int size = fitted.pixelSize() > 0 ? fitted.pixelSize() : QFontMetrics(fitted).height();
-    while (size > kMinimumPixelSize && QFontMetrics(fitted).horizontalAdvance(text) > room) {
+    while (size > kSmallestReadablePixelSize &&
+           QFontMetrics(fitted).horizontalAdvance(text) > room) {
         fitted.setPixelSize(--size);
     }
     return fitted;
 }
 
-void fitCaption(QAbstractButton* button) {
-    constexpr int kSidePadding = 8; // what the style keeps free on each side
-    const QFont font =
-        fontFitting(button->font(), button->text(), button->width() - 2 * kSidePadding);
+bool fitCaption(QAbstractButton* button) {
+    const int room = captionRoom(button);
+    const QFont font = fontFitting(button->font(), button->text(), room);
     if (font != button->font())
         button->setFont(font);
+    if (QFontMetrics(font).horizontalAdvance(button->text()) <= room)
+        return true;
+    qWarning("Caption \"%s\" of %s is wider than its button even at %d pixels",
+             qUtf8Printable(button->text()), qUtf8Printable(button->objectName()),
+             kSmallestReadablePixelSize);
+    return false;
 }
 
 void fitWidth(QLabel* label, int room) {

@@ -7,21 +7,26 @@
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/CalcDialogForm.h"
 #include "ui/ClockPanel.h"
+#include "ui/Controls.h"
 #include "ui/FadeBanner.h"
 #include "ui/LinkLabel.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Toolbars.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -30,7 +35,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace velm::app {
 namespace {
@@ -82,6 +89,52 @@ protected:
         return QRect(origin, w->size());
     }
 
+    // Drags `bar` by its grip, as a user would, and drops it with the pointer at `to` (client
+    // coordinates); `whileHeld` looks at the window before the drop.
+    void dragToolbar(QToolBar* bar, QPoint to, const std::function<void()>& whileHeld = {}) {
+        const QPoint grip(4, bar->height() / 2);
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        const QPoint from = bar->mapToGlobal(grip);
+        const QPoint target = main->mapToGlobal(to + QPoint(0, main->MainMenu1->height()));
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(bar, bar->mapFromGlobal(from + (target - from) * step / 8));
+            QTest::qWait(10);
+        }
+        QTest::qWait(300); // held a moment, as a person does: Qt's animations end
+        if (whileHeld)
+            whileHeld();
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->mapFromGlobal(target));
+    }
+
+    // The toolbars are in one row at the top, ordered as `expected`, and the controls below
+    // are at `controls`.
+    void expectOneRow(const std::vector<std::string>& expected, const QList<QRect>& controls) {
+        std::vector<QToolBar*> bars;
+        for (const char* name : {"Toolbar1", "Toolbar2", "Toolbar3", "Toolbar4", "Toolbar5"}) {
+            auto* bar = child<QToolBar>(name);
+            EXPECT_FALSE(bar->isFloating()) << name;
+            EXPECT_EQ(bounds(bar).top(), 0) << name;
+            EXPECT_EQ(bar->height(), kRowHeight) << name;
+            EXPECT_FALSE(main->toolBarBreak(bar)) << name;
+            bars.push_back(bar);
+        }
+        std::sort(bars.begin(), bars.end(),
+                  [](QToolBar* a, QToolBar* b) { return a->x() < b->x(); });
+        std::vector<std::string> order;
+        for (QToolBar* bar : bars)
+            order.push_back(bar->objectName().toStdString());
+        EXPECT_EQ(order, expected);
+        EXPECT_EQ(controlBounds(), controls) << "controls moved";
+    }
+
+    QList<QRect> controlBounds() {
+        QList<QRect> all;
+        for (QWidget* w : main->centralWidget()->findChildren<QWidget*>())
+            all << bounds(w);
+        return all << bounds(main->centralWidget());
+    }
+
+    static constexpr int kRowHeight = Tvelmorafrm::kDockHeight;
     test::TempRegistry store;
     Tvelmorafrm* main = nullptr;
 };
@@ -243,6 +296,140 @@ TEST_F(MainWindowTest, ToolbarsStandInTheTopDockWithTheirButtonsAndHints) {
     EXPECT_EQ(main->Ud1->text(), "1");
     EXPECT_EQ(main->UD4->text(), "4");
     EXPECT_TRUE(main->Ud1->icon().isNull());
+}
+
+// A toolbar dropped just below the row (where Qt would open a second one) joins the row where
+// it was dropped along it, and the controls below the dock stay where they are.
+struct DropCase {
+    const char* name;
+    const char* moved;
+    bool floatFirst; // dragged out to float, then back from there
+    int dropAt;      // where the pointer is dropped: along the row,
+    int below;       // and below it
+    std::vector<const char*> order;
+};
+
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ToolbarDropTest : public MainWindowTest, public testing::WithParamInterface<DropCase> {};
+
+TEST_P(ToolbarDropTest, ToolbarDroppedBelowTheRowJoinsTheRowWhereDropped) {
+    const DropCase& c = GetParam();
+    const QList<QRect> controls = controlBounds();
+    auto* moved = child<QToolBar>(c.moved);
+    if (c.floatFirst) {
+        dragToolbar(moved, QPoint(300, 250));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return moved->isFloating() && qobject_cast<ui::DockToolbar*>(moved)->showsCaption();
+        }));
+    }
+    dragToolbar(moved, QPoint(c.dropAt, kRowHeight + c.below),
+                [&] { EXPECT_EQ(controlBounds(), controls) << "a second row is offered"; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !moved->isFloating(); }));
+    QTest::qWait(50); // the row settles after the docking animation
+    expectOneRow({c.order.begin(), c.order.end()}, controls);
+}
+
+// Qt would open a second row for each of these drops.
+INSTANTIATE_TEST_SUITE_P(
+    Drops, ToolbarDropTest,
+    testing::Values(DropCase{"LastToFirst",
+                             "Toolbar1",
+                             false,
+                             30,
+                             20,
+                             {"Toolbar1", "Toolbar3", "Toolbar2", "Toolbar4", "Toolbar5"}},
+                    DropCase{"FirstToLast",
+                             "Toolbar3",
+                             false,
+                             560,
+                             4,
+                             {"Toolbar2", "Toolbar4", "Toolbar5", "Toolbar1", "Toolbar3"}},
+                    DropCase{"IntoTheMiddle",
+                             "Toolbar5",
+                             false,
+                             120,
+                             40,
+                             {"Toolbar3", "Toolbar5", "Toolbar2", "Toolbar4", "Toolbar1"}},
+                    DropCase{"FloatingBackIntoTheMiddle",
+                             "Toolbar2",
+                             true,
+                             200,
+                             70,
+                             {"Toolbar3", "Toolbar4", "Toolbar2", "Toolbar5", "Toolbar1"}}),
+    [](const testing::TestParamInfo<DropCase>& info) { return info.param.name; });
+
+// Should Qt dock a toolbar into a row of its own all the same, the row is folded into the
+// first one, where the toolbar was dropped along it.
+TEST_F(MainWindowTest, ToolbarDockedIntoARowOfItsOwnJoinsTheFirstRow) {
+    const QList<QRect> controls = controlBounds();
+    QToolBar* bar = main->Toolbar2;
+    dragToolbar(bar, QPoint(200, 250)); // floats with its left at 196
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isFloating(); }));
+    // What Qt does at the end of a drop into a new row.
+    main->addToolBarBreak(Qt::TopToolBarArea);
+    main->addToolBar(Qt::TopToolBarArea, bar);
+    ASSERT_TRUE(main->toolBarBreak(bar));
+    emit bar->topLevelChanged(false);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->toolBarBreak(bar); }));
+    QTest::qWait(50);
+    expectOneRow({"Toolbar3", "Toolbar4", "Toolbar2", "Toolbar5", "Toolbar1"}, controls);
+    EXPECT_EQ(bar->size(), QSize(ui::toolbarWidth(5), kRowHeight));
+}
+
+// A floating toolbar has a caption with a close box. Closing it leaves its View item checked;
+// the next click on the item shows the toolbar again and keeps the mark.
+TEST_F(MainWindowTest, FloatingToolbarClosesFromItsCaption) {
+    QToolBar* bar = main->Toolbar5;
+    dragToolbar(bar, QPoint(300, 250));
+    auto* closeBox = bar->findChild<QAbstractButton*>("CloseBox");
+    ASSERT_TRUE(closeBox);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isFloating() && closeBox->isVisible(); }));
+    // The caption shows the title whole, left of the close box, and the buttons all show.
+    const int titleWidth = QFontMetrics(ui::layoutFont(11)).horizontalAdvance(bar->windowTitle());
+    EXPECT_GT(closeBox->x(), titleWidth);
+    EXPECT_LE(closeBox->geometry().right(), main->ToolbarButton16->x());
+    for (QToolButton* button : {main->ToolbarButton16, main->ToolbarButton12})
+        EXPECT_TRUE(button->isVisible() && bar->rect().contains(button->geometry()));
+
+    QTest::mouseClick(closeBox, Qt::LeftButton);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(main->ToolsToolbar1->isChecked());
+    main->ToolsToolbar1->trigger();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->isFloating());
+    EXPECT_TRUE(main->ToolsToolbar1->isChecked());
+
+    // Docked again, the caption is gone and the grip is back.
+    dragToolbar(bar, QPoint(400, kRowHeight / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->isFloating(); }));
+    EXPECT_FALSE(closeBox->isVisible());
+    EXPECT_EQ(bar->size(), QSize(ui::toolbarWidth(4), kRowHeight));
+}
+
+// The layout's "MS Sans Serif" is a narrow sans; a caption shrinks only where it would not fit
+// otherwise, and never below 10 pixels.
+TEST_F(MainWindowTest, ButtonCaptionsAreWholeAndReadable) {
+    const QStringList shrunk = {"Button16"}; // "Velm Encrypt - Decrypt"
+    const auto buttons = main->centralWidget()->findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 17);
+    for (QAbstractButton* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QFont font = button->font();
+        EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
+        EXPECT_EQ(font.pixelSize(), shrunk.contains(button->objectName()) ? 10 : 11);
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const auto area = qobject_cast<QCheckBox*>(button) ? QStyle::SE_CheckBoxContents
+                                                           : QStyle::SE_PushButtonContents;
+        const QRect room = button->style()->subElementRect(area, &option, button);
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(button->text()), room.width())
+            << button->text().toStdString() << " is cut";
+    }
+    EXPECT_EQ(QFontInfo(main->font()).family(), "Liberation Sans");
 }
 
 TEST_F(MainWindowTest, MenuHasItsItemsWithTheViewItemsChecked) {

@@ -58,7 +58,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 } // namespace
 
 Tcrypt::Tcrypt(QWidget* parent) : ui::ToolForm("crypt", "Velm Encrypt - Decrypt ", parent) {
-    setFont(ui::desktopFont(11));
+    setFont(ui::layoutFont(11));
     setFixedSize(538, 350);
 
     Label2 = new QLabel(

@@ -32,7 +32,7 @@ const char* const kDisclaimer =
 } // namespace
 
 TClean::TClean(QWidget* parent) : ui::ToolForm("Clean", "Clean Disk", parent), scanHost_(this) {
-    setFont(ui::desktopFont(11));
+    setFont(ui::layoutFont(11));
     setFixedSize(kClientSize);
 
     Label1 = ui::place(new QLabel("Velmora's Built in File checker will allow you to quickly find "

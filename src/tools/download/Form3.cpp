@@ -40,7 +40,7 @@ QLabel* makeHeading(QWidget* parent, const char* name, const QString& caption, Q
 } // namespace
 
 TForm3::TForm3(QWidget* parent) : ui::ToolForm("Form3", "Download Calculator", parent) {
-    setFont(ui::desktopFont(11));
+    setFont(ui::layoutFont(11));
     setFixedSize(342, 316);
 
     Label1 = makeHeading(this, "Label1", "Step 1", {16, 8});
