@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -58,8 +59,15 @@ fs::path folderOf(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
 
+// Answered for the user that opens the files, so that it explains what SQLite's open() met;
+// access() answers for the real user, who differs when only the effective or file-system user
+// was changed. Sets errno when the answer is no.
+bool mayAccess(const fs::path& path, int mode) {
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
 bool missing(const fs::path& file) {
-    return ::access(file.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR);
+    return !mayAccess(file, F_OK) && (errno == ENOENT || errno == ENOTDIR);
 }
 
 // Why the folder for a new settings file cannot be made: what stands in its way.
@@ -73,7 +81,7 @@ std::string folderRefusal(const fs::path& file) {
         return text;
     if (!fs::is_directory(existing, ec))
         return text + " because " + quoted(existing) + " is not a folder";
-    if (::access(existing.c_str(), W_OK) != 0)
+    if (!mayAccess(existing, W_OK))
         return text + " because " + quoted(existing) + " is read-only";
     return text;
 }
@@ -83,17 +91,17 @@ std::string writeRefusal(const fs::path& file) {
     const std::string what = settingsFile(file);
     const fs::path folder = folderOf(file);
     if (missing(file)) {
-        if (::access(folder.c_str(), F_OK) != 0)
+        if (!mayAccess(folder, F_OK))
             return folderRefusal(file);
-        if (::access(folder.c_str(), W_OK) != 0)
+        if (!mayAccess(folder, W_OK))
             return what + " cannot be created because its folder is " +
                    (errno == EROFS ? "on a read-only file system" : "read-only");
         return what + " cannot be created";
     }
-    if (::access(file.c_str(), W_OK) != 0)
+    if (!mayAccess(file, W_OK))
         return what + (errno == EROFS ? " is on a read-only file system" : " is read-only");
     // SQLite keeps its WAL files beside the database, so the folder must be writable too.
-    if (::access(folder.c_str(), W_OK) != 0)
+    if (!mayAccess(folder, W_OK))
         return what + " cannot be written because its folder is read-only";
     return what + " cannot be written";
 }
@@ -117,10 +125,10 @@ RegistryError describe(const fs::path& file, int code, int systemError, const st
     case SQLITE_AUTH:
     case SQLITE_IOERR:
         if (systemError == EACCES || systemError == EPERM)
-            return {Kind::NoAccess, what + " cannot be read because of " +
-                                        (::access(folderOf(file).c_str(), X_OK) == 0
-                                             ? "its permissions"
-                                             : "the permissions of its folder")};
+            return {Kind::NoAccess,
+                    what + " cannot be read because of " +
+                        (mayAccess(folderOf(file), X_OK) ? "its permissions"
+                                                         : "the permissions of its folder")};
         if (systemError == EROFS)
             return {Kind::NoAccess, what + " is on a read-only file system"};
         if ((code & 0xff) == SQLITE_CANTOPEN || systemError == EISDIR || systemError == ENOTDIR ||

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -21,12 +23,19 @@ namespace fs = std::filesystem;
 using platform::KeyPath;
 using platform::RegRoot;
 using platform::RegType;
+using test::AsOrdinaryUser;
 using test::HeldLock;
+using test::mayCreateIn;
+using test::mayOpen;
 using test::ModeChange;
 using test::TempRegistry;
 
-constexpr auto kReadOnlyFile = fs::perms::owner_read | fs::perms::group_read;
-constexpr auto kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+// The same for owner, group and others: the files are the test's own, or, as root, those of
+// another user than the one AsOrdinaryUser checks them as.
+constexpr auto kReadOnlyFile =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr auto kReadOnlyFolder =
+    kReadOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 std::string fileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -81,8 +90,6 @@ class MachineStoreOfAnotherUserTest : public testing::TestWithParam<MachineCondi
 // Once root has run the program, the machine database and its folder belong to root. An
 // ordinary user's registration goes to their virtual store, and reading it back sees it.
 TEST_P(MachineStoreOfAnotherUserTest, RegistrationAndReadBackUseTheVirtualStore) {
-    if (test::runningAsRoot())
-        GTEST_SKIP() << "root may write any file";
     const MachineCondition& c = GetParam();
     TempRegistry t;
     writeAsAdministrator(t);
@@ -91,6 +98,10 @@ TEST_P(MachineStoreOfAnotherUserTest, RegistrationAndReadBackUseTheVirtualStore)
     const std::string bytesBefore = fileBytes(t.paths.localMachine);
     {
         const auto changes = protect(folder, c.folderMode, c.fileMode);
+        const AsOrdinaryUser ordinary;
+        ASSERT_FALSE(mayOpen(t.paths.localMachine, O_WRONLY));
+        ASSERT_FALSE(mayCreateIn(folder));
+        ASSERT_EQ(mayOpen(t.paths.localMachine, O_RDONLY), c.machineReadable);
         auto user = t.reopen();
         testing::internal::CaptureStderr();
         TZuradiAppPath(*user, "/home/alice/bin/velm").Loaded();
@@ -114,8 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
 // While root's copy of the program runs, its latest writes are still in the WAL file; a
 // user who may not write there must read them all the same.
 TEST(MachineStoreOfAnotherUser, ReadsWhatTheOwnersRunningCopyHasJustWritten) {
-    if (test::runningAsRoot())
-        GTEST_SKIP() << "root may write any file";
     TempRegistry t;
     writeAsAdministrator(t);
     HeldLock running(t.paths.localMachine, "SELECT count(*) FROM keys;");
@@ -125,9 +134,14 @@ TEST(MachineStoreOfAnotherUser, ReadsWhatTheOwnersRunningCopyHasJustWritten) {
         ASSERT_TRUE(
             admin->setValue(RegRoot::LocalMachine, kSharedKey, "", {RegType::Sz, "changed"}));
     }
-    ASSERT_TRUE(fs::exists(t.paths.localMachine.string() + "-wal"));
-    const auto changes =
-        protect(t.paths.localMachine.parent_path(), kReadOnlyFolder, kReadOnlyFile);
+    const std::string wal = t.paths.localMachine.string() + "-wal";
+    ASSERT_TRUE(fs::exists(wal));
+    const fs::path folder = t.paths.localMachine.parent_path();
+    const auto changes = protect(folder, kReadOnlyFolder, kReadOnlyFile);
+    const AsOrdinaryUser ordinary;
+    ASSERT_FALSE(mayOpen(wal, O_WRONLY));
+    ASSERT_FALSE(mayOpen(t.paths.localMachine.string() + "-shm", O_WRONLY));
+    ASSERT_FALSE(mayCreateIn(folder));
     auto user = t.reopen();
     const auto shared = user->queryValue(RegRoot::LocalMachine, kSharedKey, "");
     ASSERT_TRUE(shared);
@@ -192,9 +206,8 @@ class ReadOnlySettingsTest : public testing::TestWithParam<ReadOnlyCase> {};
 
 // Settings the user may only read are read as always; a save says which setting failed and why.
 TEST_P(ReadOnlySettingsTest, ReadsWorkAndWritesSayWhyTheyFail) {
-    if (test::runningAsRoot())
-        GTEST_SKIP() << "root may write any file";
     const ReadOnlyCase& c = GetParam();
+    const AsOrdinaryUser user; // the settings are the user's own: made and protected by them
     Settings s;
     s.reg->WriteString("User Defined 1", "Editor");
     s.reg.reset();
@@ -207,6 +220,8 @@ TEST_P(ReadOnlySettingsTest, ReadsWorkAndWritesSayWhyTheyFail) {
             fileMode = std::make_unique<ModeChange>(file, kReadOnlyFile);
         if (c.folderReadOnly)
             folderMode = std::make_unique<ModeChange>(file.parent_path(), kReadOnlyFolder);
+        ASSERT_EQ(mayOpen(file, O_WRONLY), !c.fileReadOnly);
+        ASSERT_EQ(mayCreateIn(file.parent_path()), !c.folderReadOnly);
         auto registry = s.store.reopen();
         auto reg = Settings::open(*registry);
         EXPECT_EQ(reg->ReadString("User Defined 1"), "Editor");
@@ -228,10 +243,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReadOnlySettingsTest,
 
 // A first run in a folder the user may not write: nothing is stored, so nothing is read.
 TEST(ReadOnlySettings, NoSettingsFileInAReadOnlyFolderReadsEmpty) {
-    if (test::runningAsRoot())
-        GTEST_SKIP() << "root may write any file";
+    const AsOrdinaryUser user;
     TempRegistry t;
     const ModeChange folder(t.dir.path(), kReadOnlyFolder);
+    ASSERT_FALSE(mayCreateIn(t.dir.path()));
     auto reg = Settings::open(*t.registry);
     EXPECT_EQ(reg->ReadString("User Defined 1"), "");
     EXPECT_EQ(writeError(*reg, "User Defined 1", "Shell"),

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace velm::platform {
 namespace {
@@ -32,7 +34,7 @@ void runSql(const fs::path& file, const char* sql) {
 
 struct UnusableFile {
     const char* name;
-    bool needsPermissions; // the condition holds only for a user other than root
+    bool needsPermissions; // holds only for a user other than root: used as AsOrdinaryUser
     void (*make)(const TempRegistry& t);
     const char* sentence; // with %s for the quoted file
 };
@@ -45,8 +47,6 @@ class UnusableSettingsFileTest : public testing::TestWithParam<UnusableFile> {};
 
 TEST_P(UnusableSettingsFileTest, SaysWhatIsWrongAndLeavesTheFileAlone) {
     const UnusableFile& c = GetParam();
-    if (c.needsPermissions && test::runningAsRoot())
-        GTEST_SKIP() << "root may read any file";
     TempRegistry t;
     c.make(t);
     const fs::path file = t.paths.currentUser;
@@ -54,8 +54,12 @@ TEST_P(UnusableSettingsFileTest, SaysWhatIsWrongAndLeavesTheFileAlone) {
     expected.replace(expected.find("%s"), 2, "\"" + file.string() + "\"");
     const std::string before = fileBytes(file);
     std::unique_ptr<test::ModeChange> unreadable;
-    if (c.needsPermissions)
+    std::optional<test::AsOrdinaryUser> ordinary; // ends before the mode is restored
+    if (c.needsPermissions) {
         unreadable = std::make_unique<test::ModeChange>(file, fs::perms::none);
+        ordinary.emplace();
+        ASSERT_FALSE(test::mayOpen(file, O_RDONLY));
+    }
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::string message = "no error";
@@ -67,6 +71,7 @@ TEST_P(UnusableSettingsFileTest, SaysWhatIsWrongAndLeavesTheFileAlone) {
         EXPECT_EQ(message, expected);
     }
     EXPECT_THROW(t.registry->createKey(RegRoot::CurrentUser, {"Software"}), RegistryError);
+    ordinary.reset();
     unreadable.reset();
     EXPECT_EQ(fileBytes(file), before);
 }

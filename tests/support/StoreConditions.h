@@ -1,7 +1,10 @@
 #pragma once
 // Conditions a settings file meets on a real desktop: permissions of another user, and another
 // program holding it. Both are made for real: modes on scratch files, and the sqlite3 shell as
-// the other program.
+// the other program. As root, a test uses the files inside an AsOrdinaryUser scope, where the
+// modes apply.
+
+#include "support/OrdinaryUser.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,9 +20,26 @@ extern char** environ;
 
 namespace velm::test {
 
-// Root reads and writes whatever the modes say, so permission tests mean nothing to root.
-inline bool runningAsRoot() {
-    return ::geteuid() == 0;
+// Whether this thread may open `path` with `flags` (O_RDONLY, O_WRONLY). Asked of open() itself,
+// apart from the code under test, so that a test whose condition does not hold fails instead of
+// passing for the wrong reason.
+inline bool mayOpen(const std::filesystem::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// Whether this thread may make a file in `folder`; the trial file is removed again.
+inline bool mayCreateIn(const std::filesystem::path& folder) {
+    const auto trial = folder / ".velm-may-create";
+    const int fd = ::open(trial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(trial.c_str());
+    return true;
 }
 
 // Sets the mode of a file or folder and restores it afterwards, so that the scratch folder

@@ -2,11 +2,15 @@
 // A registry on fresh database files in a temporary folder, removed afterwards.
 
 #include "platform/Registry.h"
+#include "support/OrdinaryUser.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 namespace velm::test {
 
@@ -16,6 +20,12 @@ public:
         std::string pattern =
             (std::filesystem::temp_directory_path() / "velm-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        // As root, the folder belongs to the user AsOrdinaryUser becomes, as a home folder does:
+        // that user keeps their settings in it, and what root makes in it stays root's.
+        if (!path_.empty() && runningAsRoot() && ::chown(path_.c_str(), kOrdinaryUid, -1) != 0) {
+            std::filesystem::remove(path_);
+            throw std::runtime_error("cannot give the scratch folder to the ordinary user");
+        }
     }
     ~TempDir() {
         std::error_code ignored;

@@ -1,14 +1,14 @@
 #pragma once
 // A scratch folder tree for tests of folder walks, removed with everything in it.
 
+#include "support/OrdinaryUser.h"
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include <stdlib.h>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 namespace velm::test {
 
@@ -50,23 +50,6 @@ public:
 
 private:
     std::filesystem::path root_;
-};
-
-// Root may write everything, so read-only files only show as such to an ordinary user: this
-// thread checks files as "nobody" while the object lives.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser() : wasRoot_(geteuid() == 0) {
-        if (wasRoot_)
-            setfsuid(65534);
-    }
-    ~AsOrdinaryUser() {
-        if (wasRoot_)
-            setfsuid(0);
-    }
-
-private:
-    bool wasRoot_;
 };
 
 } // namespace velm::test
