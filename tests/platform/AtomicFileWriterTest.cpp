@@ -1,6 +1,7 @@
 #include "platform/AtomicFileWriter.h"
 
 #include "platform/FileError.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -306,18 +307,10 @@ TEST(AtomicFileWriterInPlaceTest, AFileInAFolderWithoutWriteAccessIsOverwritten)
     const std::string doc = folder + "/doc", readOnly = folder + "/read-only";
     put(doc, "previous contents, longer than the new ones", 0666);
     put(readOnly, "keep", 0444);
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    struct Unlock {
-        std::string folder;
-        ~Unlock() { ::chmod(folder.c_str(), 0755); }
-    } unlock{folder};
+    const velm::test::LockedFolder locked(folder);
     const velm::test::AsOrdinaryUser ordinary; // root passes every permission check
-    const int probe = ::open((folder + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (probe >= 0) {
-        ::close(probe);
-        ::unlink((folder + "/probe").c_str());
+    if (!locked.refusesNewFiles())
         GTEST_SKIP() << "this process may create files in any folder";
-    }
     const ino_t inode = statOf(doc).st_ino;
     { AtomicFileWriter abandoned(doc); } // nothing is cut before the new contents come
     EXPECT_EQ(read(doc), "previous contents, longer than the new ones");

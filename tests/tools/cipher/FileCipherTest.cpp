@@ -1,6 +1,7 @@
 #include "tools/cipher/FileCipher.h"
 #include "CipherTestSupport.h"
 #include "support/ExpectError.h"
+#include "support/OrdinaryUser.h"
 #include "support/TempTree.h"
 #include "tools/cipher/AutokeyCipher.h"
 #include "tools/cipher/CipherFileError.h"
@@ -92,18 +93,10 @@ TEST_F(FileCipherTest, SourceAsDestinationInAFolderWithoutWriteAccessIsReplaced)
     const std::string plain = randomBytes((5 << 20) + 7, 4); // several blocks
     write("locked/data", plain);
     ::chmod(data.c_str(), 0666);
-    ::chmod(folder.c_str(), 0555);
-    struct Unlock {
-        std::string folder;
-        ~Unlock() { ::chmod(folder.c_str(), 0755); }
-    } unlock{folder};
+    const velm::test::LockedFolder locked(folder);
     const velm::test::AsOrdinaryUser ordinary; // root passes every permission check
-    const int probe = ::open((folder + "/probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (probe >= 0) {
-        ::close(probe);
-        ::unlink((folder + "/probe").c_str());
+    if (!locked.refusesNewFiles())
         GTEST_SKIP() << "this process may create files in any folder";
-    }
 
     EncryptFileTo(data, data, 9);
     EXPECT_TRUE(read("locked/data") == EncryptText(plain, 9)); // no megabyte diffs
