@@ -87,8 +87,6 @@ public:
     QString digitalText(const QTime& time) const;
     // Where the digital face's cells stand for `time` (index from 0), in widget coordinates.
     QRect digitalCellRect(const QTime& time, int cell) const;
-    // The analog face's layout inside the current size.
-    clock::AnalogGeometry analogGeometry() const;
 
 signals:
     void Click();
@@ -105,6 +103,7 @@ protected:
 
 private:
     QDateTime now() const;
+    clock::AnalogGeometry analogGeometry() const;
     // The client area less bevels and border.
     QRect faceArea() const;
     clock::DigitalText digitalTextAt(const clock::ClockTime& time) const;
