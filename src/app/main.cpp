@@ -6,6 +6,7 @@
 #include "platform/DisplayPlatform.h"
 #include "platform/ProgramFile.h"
 #include "platform/Registry.h"
+#include "ui/ClockPanel.h"
 #include "ui/VelmApplication.h"
 
 #include <QPointer>
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     AppServices services{velm::platform::processRegistry(), velm::platform::programFilePath()};
     createForms(services);
     Tvelmorafrm* main = forms().velmorafrm;
+    // For the idle benchmark, which measures each face of the clock.
+    if (qEnvironmentVariable("VELM_BENCH_CLOCK_FACE") == QLatin1String("analog"))
+        main->Clock1->setShowMode(velm::ui::TClockShowMode::scAnalog);
     main->show();
 
     // The splash leaves when another window (the main window) becomes active; where nothing

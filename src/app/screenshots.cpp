@@ -3,10 +3,12 @@
 
 #include "app/Forms.h"
 #include "app/Splash.h"
-#include "ui/VelmApplication.h"
+#include "app/velmorafrm.h"
 #include "platform/Registry.h"
 #include "tools/calculators/CalcDialogForm.h"
 #include "tools/calculators/SimpleCalcForm.h"
+#include "ui/ClockPanel.h"
+#include "ui/VelmApplication.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -30,10 +32,10 @@ int main(int argc, char** argv) {
                                        store.filePath("virtual.db").toStdString(), false});
     velm::app::createForms({registry, "/usr/bin/velm"});
 
-    auto save = [&](QWidget* window) {
+    auto save = [&](QWidget* window, const QString& suffix = QString()) {
         window->show();
         QCoreApplication::processEvents();
-        const QString file = QDir(outDir).filePath(window->objectName() + ".png");
+        const QString file = QDir(outDir).filePath(window->objectName() + suffix + ".png");
         if (!window->grab().save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             return false;
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     delete splash;
     for (QWidget* window : velm::app::formsInCreationOrder())
         ok = save(window) && ok;
+    // The main window once more with the clock's analog face.
+    velm::app::Tvelmorafrm* main = velm::app::forms().velmorafrm;
+    main->Clock1->setShowMode(velm::ui::TClockShowMode::scAnalog);
+    ok = save(main, "-analog") && ok;
     // The calculators' windows exist only while their components run them.
     velm::tools::TCalcDialogForm calcDialog;
     ok = save(&calcDialog) && ok;
