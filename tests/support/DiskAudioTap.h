@@ -1,0 +1,108 @@
+#pragma once
+// Hears what SDL2 plays. Points SDL at its `disk` driver and that driver's output at a named
+// pipe, and collects everything that arrives across openings of the audio device (the driver
+// truncates a plain file at every opening, which would leave only the last one).
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velm::test {
+
+class DiskAudioTap {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // `driver` other than "disk" (a missing one) leaves nothing to hear.
+    explicit DiskAudioTap(const char* driver = "disk") {
+        std::string folder = std::filesystem::temp_directory_path() / "velm-audio-XXXXXX";
+        if (::mkdtemp(folder.data()))
+            folder_ = folder;
+        pipe_ = folder_ / "audio.fifo";
+        ::mkfifo(pipe_.c_str(), 0600);
+        ::setenv("SDL_AUDIODRIVER", driver, 1);
+        ::setenv("SDL_DISKAUDIOFILE", pipe_.c_str(), 1);
+        ::setenv("SDL_DISKAUDIODELAY", "5", 1); // ms per 1024 frames: about 10 times real time
+        reader_ = std::thread([this] { collect(); });
+    }
+    ~DiskAudioTap() {
+        stop_ = true;
+        // Wakes the reader from waiting for a writer; it then sees the end and stops. (Opened
+        // for both reading and writing, the pipe does not wait for a reader itself.)
+        const int fd = ::open(pipe_.c_str(), O_RDWR);
+        if (fd >= 0)
+            ::close(fd);
+        reader_.join();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        ::unsetenv("SDL_DISKAUDIODELAY");
+    }
+    DiskAudioTap(const DiskAudioTap&) = delete;
+    DiskAudioTap& operator=(const DiskAudioTap&) = delete;
+
+    // All that was played so far.
+    Bytes heard() const {
+        std::lock_guard lock(mutex_);
+        return heard_;
+    }
+    std::size_t bytesHeard() const {
+        std::lock_guard lock(mutex_);
+        return heard_.size();
+    }
+
+    // How often `part` was heard whole, one after another.
+    static int count(const Bytes& heard, const Bytes& part) {
+        int found = 0;
+        auto from = heard.begin();
+        while (true) {
+            from = std::search(from, heard.end(), part.begin(), part.end());
+            if (from == heard.end())
+                return found;
+            ++found;
+            from += static_cast<long>(part.size());
+        }
+    }
+
+private:
+    void collect() {
+        while (!stop_) {
+            const int fd = ::open(pipe_.c_str(), O_RDONLY);
+            if (fd < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;
+            }
+            std::uint8_t buffer[8192];
+            ssize_t got;
+            while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+                if (got < 0)
+                    continue;
+                std::lock_guard lock(mutex_);
+                heard_.insert(heard_.end(), buffer, buffer + got);
+            }
+            ::close(fd);
+        }
+    }
+
+    std::filesystem::path folder_;
+    std::string pipe_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    Bytes heard_;
+    std::thread reader_;
+};
+
+} // namespace velm::test
