@@ -38,6 +38,16 @@ QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& captio
     return box;
 }
 
+// Shrinks the caption where the desktop's font is wider than the fixed box allows, keeping the
+// room the style needs for the tick box.
+void fitCheckBox(QCheckBox* box) {
+    const int overhead =
+        box->sizeHint().width() - box->fontMetrics().horizontalAdvance(box->text());
+    const QFont font = ui::fontFitting(box->font(), box->text(), box->width() - overhead);
+    if (font != box->font())
+        box->setFont(font);
+}
+
 // The locale's time of day with seconds, which the alarm keeps.
 QString timeWithSeconds() {
     QString format = QLocale().timeFormat(QLocale::ShortFormat);
@@ -93,8 +103,11 @@ TForm1::TForm1(ui::TClockPanel* clock, QLabel* statusLine, AlarmDevices devices,
     Button1 = ui::place(new QPushButton("Start Timer", this), "Button1", {48, 352, 75, 25});
     Button1->setDefault(true);
     Button2 = ui::place(new QPushButton("End Timer", this), "Button2", {200, 352, 75, 25});
+    ui::fitWidth(Label2, SpinEdit1->x() - Label2->x() - 4);
     for (QPushButton* button : {Button3, Button4, Button1, Button2})
         ui::fitCaption(button);
+    for (QCheckBox* box : {CheckBox2, CheckBox1, CheckBox3, CheckBox4})
+        fitCheckBox(box);
 
     OpenDialog1 = new ui::FileDialog("OpenDialog1", ui::FileDialogRequest::Kind::Open, true, this);
     OpenDialog1->Title = "File to Launch";
