@@ -64,7 +64,8 @@ TEST_F(SdlSoundTest, PlaysTheShippedSoundToItsEndThenRewinds) {
     ASSERT_TRUE(waitFor([&] { return !sound.IsPlaying(); }));
     sound.Close();
 
-    ASSERT_TRUE(waitFor([&] { return tap.bytesHeard() >= 2 * samples.size(); }));
+    // What the device wrote last may still be on its way.
+    waitFor([&] { return DiskAudioTap::count(tap.heard(), samples) >= 2; });
     const auto heard = tap.heard();
     EXPECT_EQ(DiskAudioTap::count(heard, samples), 2);
     // The device closes soon after each end: a few buffers of silence at most.
@@ -89,7 +90,7 @@ TEST_F(SdlSoundTest, StopEndsAtOnceAndPlayGoesOnFromThere) {
     ASSERT_TRUE(waitFor([&] { return !sound.IsPlaying(); }));
     sound.Close();
     const DiskAudioTap::Bytes rest(samples.begin() + static_cast<long>(stoppedAt), samples.end());
-    ASSERT_TRUE(waitFor([&] { return tap.bytesHeard() >= heardBeforeReplay + rest.size(); }));
+    waitFor([&] { return DiskAudioTap::count(tap.heard(), rest) > 0; });
     const auto heard = tap.heard();
     // The start up to where it stopped (less the one buffer the device may have taken without
     // playing it), then the rest from there.

@@ -4,12 +4,12 @@
 // truncates a plain file at every opening, which would leave only the last one).
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +31,9 @@ public:
             folder_ = folder;
         pipe_ = folder_ / "audio.fifo";
         ::mkfifo(pipe_.c_str(), 0600);
+        // Held open for writing too, so the driver's opening never waits for us and a device
+        // left playing cannot keep the reader from stopping.
+        fd_ = ::open(pipe_.c_str(), O_RDWR | O_NONBLOCK);
         ::setenv("SDL_AUDIODRIVER", driver, 1);
         ::setenv("SDL_DISKAUDIOFILE", pipe_.c_str(), 1);
         ::setenv("SDL_DISKAUDIODELAY", "5", 1); // ms per 1024 frames: about 10 times real time
@@ -38,12 +41,8 @@ public:
     }
     ~DiskAudioTap() {
         stop_ = true;
-        // Wakes the reader from waiting for a writer; it then sees the end and stops. (Opened
-        // for both reading and writing, the pipe does not wait for a reader itself.)
-        const int fd = ::open(pipe_.c_str(), O_RDWR);
-        if (fd >= 0)
-            ::close(fd);
         reader_.join();
+        ::close(fd_);
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
         ::unsetenv("SDL_AUDIODRIVER");
@@ -78,27 +77,26 @@ public:
 
 private:
     void collect() {
-        while (!stop_) {
-            const int fd = ::open(pipe_.c_str(), O_RDONLY);
-            if (fd < 0) {
-                if (errno == EINTR)
+        std::uint8_t buffer[8192];
+        while (true) {
+            const bool stopping = stop_;
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, 20) > 0) {
+                const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+                if (got > 0) {
+                    std::lock_guard lock(mutex_);
+                    heard_.insert(heard_.end(), buffer, buffer + got);
                     continue;
-                return;
+                }
             }
-            std::uint8_t buffer[8192];
-            ssize_t got;
-            while ((got = ::read(fd, buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-                if (got < 0)
-                    continue;
-                std::lock_guard lock(mutex_);
-                heard_.insert(heard_.end(), buffer, buffer + got);
-            }
-            ::close(fd);
+            if (stopping)
+                return; // asked to stop and found nothing more
         }
     }
 
     std::filesystem::path folder_;
     std::string pipe_;
+    int fd_ = -1;
     std::atomic<bool> stop_{false};
     mutable std::mutex mutex_;
     Bytes heard_;
