@@ -3,8 +3,9 @@
 #include "app/AboutBox.h"
 #include "app/PendingForms.h"
 #include "app/velmorafrm.h"
-#include "tools/cleaner/Clean.h"
+#include "tools/alarm/Form1.h"
 #include "tools/cipher/crypt.h"
+#include "tools/cleaner/Clean.h"
 #include "tools/download/Form3.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ void createForms(const AppServices& services) {
     make(f.CreateZip);
     make(f.AddPass);
     make(f.Clean);
-    make(f.Form1);
+    make(f.Form1, f.velmorafrm->Clock1, f.velmorafrm->Label1);
     make(f.Form3);
     make(f.cool2);
     make(f.ChessMain);

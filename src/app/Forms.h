@@ -10,6 +10,7 @@ class QWidget;
 
 namespace velm::tools {
 class TClean;
+class TForm1;
 class TForm3;
 class Tcrypt;
 } // namespace velm::tools
@@ -23,7 +24,7 @@ class TZipWiz;
 class TCreateZip;
 class TAddPass;
 using tools::TClean;
-class TForm1;
+using tools::TForm1;
 using tools::TForm3;
 class Tcool2;
 class TChessMain;

@@ -4,6 +4,7 @@
 #include "app/Forms.h"
 #include "app/PendingForms.h"
 #include "app/Version.h"
+#include "tools/alarm/Form1.h"
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/SimpleCalcDialog.h"
 #include "tools/cipher/crypt.h"
@@ -344,7 +345,7 @@ void Tvelmorafrm::Timer2Timer() {
 }
 
 void Tvelmorafrm::Button11Click() {
-    forms().Form1->exec();
+    forms().Form1->ShowAlarmWindow();
 }
 void Tvelmorafrm::Button12Click() {
     forms().Form3->exec();
@@ -369,9 +370,12 @@ void Tvelmorafrm::ToolbarButton4Click() {
     CalcDialog1->Execute();
 }
 
-// Commands whose tools are still to come; their controls are bound already.
+// The ring belongs to the Set Alarm window, whose settings decide what it does.
 void Tvelmorafrm::Clock1Alarm() {
+    forms().Form1->Ring();
 }
+
+// Commands whose tools are still to come; their controls are bound already.
 void Tvelmorafrm::Ud1Click() {
 }
 void Tvelmorafrm::Ud2Click() {

@@ -20,12 +20,14 @@ std::optional<QString> askFileName(QWidget* parent, const FileDialogRequest& req
         return answerer()(request);
     QString chosen;
     if (request.kind == FileDialogRequest::Kind::Open) {
-        chosen = QFileDialog::getOpenFileName(parent, QObject::tr("Open"), request.initialFile);
+        const QString title = request.title.isEmpty() ? QObject::tr("Open") : request.title;
+        chosen = QFileDialog::getOpenFileName(parent, title, request.initialFile, request.filter);
     } else {
+        const QString title = request.title.isEmpty() ? QObject::tr("Save As") : request.title;
         const QFileDialog::Options options =
             request.confirmOverwrite ? QFileDialog::Options{} : QFileDialog::DontConfirmOverwrite;
-        chosen = QFileDialog::getSaveFileName(parent, QObject::tr("Save As"), request.initialFile,
-                                              QString(), nullptr, options);
+        chosen = QFileDialog::getSaveFileName(parent, title, request.initialFile, request.filter,
+                                              nullptr, options);
     }
     if (chosen.isEmpty())
         return std::nullopt;
@@ -39,7 +41,7 @@ FileDialog::FileDialog(const QString& name, FileDialogRequest::Kind kind, bool c
 }
 
 bool FileDialog::Execute(QWidget* parent) {
-    const auto chosen = askFileName(parent, {kind_, FileName, confirmOverwrite_});
+    const auto chosen = askFileName(parent, {kind_, FileName, confirmOverwrite_, Title, Filter});
     if (!chosen)
         return false;
     FileName = *chosen;

@@ -17,6 +17,8 @@ struct FileDialogRequest {
     Kind kind = Kind::Open;
     QString initialFile;
     bool confirmOverwrite = true;
+    QString title;  // empty: "Open" or "Save As"
+    QString filter; // Qt's form: "Exe Files (*.exe);;All Files (*)"
 };
 
 // The chosen file name, or nothing when the user cancelled.
@@ -27,8 +29,7 @@ std::optional<QString> askFileName(QWidget* parent, const FileDialogRequest& req
 // While set, dialogs are not shown; the answerer sees each request and picks the file.
 void setFileDialogAnswerer(FileDialogAnswerer answerer);
 
-// A file dialog component held by a window: no filter, and it starts at the file name last
-// chosen in it.
+// A file dialog component held by a window: it starts at the file name last chosen in it.
 class FileDialog : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
                QObject* parent);
 
     QString FileName;
+    QString Title;
+    QString Filter;
     // True with FileName set when the user picked a file; false when cancelled.
     bool Execute(QWidget* parent);
 

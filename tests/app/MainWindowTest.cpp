@@ -4,6 +4,7 @@
 #include "app/velmorafrm.h"
 #include "support/QtPrinters.h"
 #include "support/TempRegistry.h"
+#include "tools/alarm/Form1.h"
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/CalcDialogForm.h"
 #include "ui/ClockPanel.h"
@@ -607,6 +608,49 @@ TEST_F(MainWindowTest, CalculatorButtonRunsCalcDialog1) {
     EXPECT_TRUE(opened);
     EXPECT_EQ(main->CalcDialog1->Value(), 5);
     EXPECT_NE(main->SimpleCalcDialog1, nullptr);
+}
+
+// Both Set Alarm buttons open the alarm window, whose commands write the status line; the
+// clock's ring comes back to the window with SNOOZE focused.
+TEST_F(MainWindowTest, SetAlarmOpensForm1AndItsCommandsWriteTheStatusLine) {
+    tools::TForm1* alarm = forms().Form1;
+    EXPECT_EQ(main->Label1->text(), "Alarm Not Active");
+    const struct {
+        QAbstractButton* opener;
+        QPushButton* command;
+        const char* status;
+        QColor colour;
+    } rows[] = {
+        {main->Button11, alarm->Button1, "Alarm Activated", QColor(255, 0, 0)},
+        {main->ToolbarButton12, alarm->Button4, "Alarm Snoozing", QColor(0, 128, 0)},
+        {main->Button11, alarm->Button2, "Alarm Not Active", QColor(0, 0, 0)},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.status);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            opened = QApplication::activeModalWidget() == alarm;
+            QTest::mouseClick(r.command, Qt::LeftButton);
+        });
+        r.opener->click();
+        EXPECT_TRUE(opened);
+        EXPECT_FALSE(alarm->isVisible());
+        EXPECT_EQ(main->Label1->text(), r.status);
+        EXPECT_EQ(main->Label1->palette().color(QPalette::WindowText), r.colour);
+        EXPECT_EQ(main->Label1->pos(), QPoint(480, 176 - Tvelmorafrm::kDockHeight));
+        EXPECT_EQ(main->Label1->width(), main->Label1->sizeHint().width()); // nothing cut
+    }
+
+    main->Clock1->setAlarmEnabled(true);
+    bool rang = false;
+    QTimer::singleShot(0, [&] {
+        rang = QApplication::activeModalWidget() == alarm;
+        EXPECT_EQ(alarm->focusWidget(), alarm->Button4);
+        EXPECT_FALSE(main->Clock1->AlarmEnabled());
+        QTest::mouseClick(alarm->Button2, Qt::LeftButton);
+    });
+    emit main->Clock1->Alarm();
+    EXPECT_TRUE(rang);
 }
 
 } // namespace
