@@ -75,7 +75,7 @@ QColor colourOf(alarm::StatusColour colour) {
 TForm1::TForm1(ui::TClockPanel* clock, QLabel* statusLine, AlarmDevices devices, QWidget* parent)
     : ui::ToolForm("Form1", "Set Alarm", parent), clock_(clock), statusLine_(statusLine),
       startProgram_(std::move(devices.startProgram)) {
-    setFont(ui::desktopFont(11));
+    setFont(ui::layoutFont(11));
     setFixedSize(320, 390); // outer 326 x 415
 
     Label1 = ui::place(
