@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -651,6 +652,42 @@ TEST_F(MainWindowTest, SetAlarmOpensForm1AndItsCommandsWriteTheStatusLine) {
     });
     emit main->Clock1->Alarm();
     EXPECT_TRUE(rang);
+}
+
+// The whole road: Start Timer sets the clock's alarm, and the clock's ticks ring it.
+TEST_F(MainWindowTest, TheClockRingsTheAlarmThatStartTimerSet) {
+    tools::TForm1* alarm = forms().Form1;
+    QDateTime now(QDate(2026, 12, 13), QTime(9, 0, 0));
+    main->Clock1->setTimeSource([&] { return now; });
+    QStringList messages;
+    ui::setMessageAnswerer([&](const ui::MessageRequest& r) {
+        messages.append(r.title + ": " + r.text);
+        return QMessageBox::Ok;
+    });
+    alarm->CheckBox2->setChecked(false); // "No Message" off
+    alarm->Edit1->setText("Stand-up meeting");
+    alarm->DateTimePicker1->setTime(QTime(9, 0, 10));
+    QTimer::singleShot(0, [&] { QTest::mouseClick(alarm->Button1, Qt::LeftButton); });
+    main->Button11->click();
+    ASSERT_TRUE(main->Clock1->AlarmEnabled());
+
+    int rings = 0;
+    QObject::connect(main->Clock1, &ui::TClockPanel::Alarm, [&] { ++rings; });
+    main->Clock1->Tick();
+    EXPECT_EQ(rings, 0) << "rang before its time";
+
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = QApplication::activeModalWidget() == alarm;
+        main->Clock1->Tick(); // a tick while the ring's window is open rings nothing more
+        QTest::mouseClick(alarm->Button2, Qt::LeftButton);
+    });
+    now = now.addSecs(10);
+    main->Clock1->Tick();
+    EXPECT_EQ(rings, 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(messages, QStringList{"Alarm!: Stand-up meeting"});
+    EXPECT_EQ(main->Label1->text(), "Alarm Not Active");
 }
 
 } // namespace
