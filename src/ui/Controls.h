@@ -3,8 +3,11 @@
 // layout table.
 
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace velm::ui {
@@ -21,6 +24,9 @@ template <class Widget> Widget* place(Widget* widget, const char* name, QRect bo
 // Liberation Sans, or another face with Arial's widths, which are as narrow. The desktop's
 // DejaVu Sans is a tenth wider; it is what remains when none of these is installed.
 QFont layoutFont(int pixelHeight);
+
+// A named label whose top left corner is at `at`, as wide and high as its caption.
+QLabel* placeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at);
 
 // Puts the window, frame included, in the middle of its screen's free area.
 void centreOnScreen(QWidget* window);

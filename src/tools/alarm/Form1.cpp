@@ -23,14 +23,6 @@ namespace velm::tools {
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
 QCheckBox* makeCheckBox(QWidget* parent, const char* name, const QString& caption, QRect bounds,
                         bool checked) {
     auto* box = ui::place(new QCheckBox(caption, parent), name, bounds);
@@ -85,7 +77,7 @@ TForm1::TForm1(ui::TClockPanel* clock, QLabel* statusLine, AlarmDevices devices,
     DateTimePicker1 =
         ui::place(new QTimeEdit(QTime(0, 0, 0), this), "DateTimePicker1", {80, 64, 186, 21});
     DateTimePicker1->setDisplayFormat(timeWithSeconds());
-    Label3 = makeLabel(this, "Label3", "Message Box Says...", {96, 96});
+    Label3 = ui::placeLabel(this, "Label3", "Message Box Says...", {96, 96});
     Edit1 = ui::place(new QLineEdit("Default Message", this), "Edit1", {24, 112, 257, 21});
     CheckBox2 = makeCheckBox(this, "CheckBox2", "No Message", {24, 144, 233, 17}, true);
     CheckBox1 =
@@ -95,7 +87,7 @@ TForm1::TForm1(ui::TClockPanel* clock, QLabel* statusLine, AlarmDevices devices,
     CheckBox3 = makeCheckBox(this, "CheckBox3", "Play Music on Alarm", {24, 203, 153, 17}, false);
     CheckBox4 = makeCheckBox(this, "CheckBox4", "Repeat Music until Snooze or Alarm Off",
                              {40, 235, 241, 17}, false);
-    Label2 = makeLabel(this, "Label2", "Snooze Delay (in Min.)", {48, 276});
+    Label2 = ui::placeLabel(this, "Label2", "Snooze Delay (in Min.)", {48, 276});
     SpinEdit1 = ui::place(new QSpinBox(this), "SpinEdit1", {168, 272, 121, 21});
     SpinEdit1->setRange(alarm::kMinSnoozeDelay, alarm::kMaxSnoozeDelay);
     SpinEdit1->setValue(5);

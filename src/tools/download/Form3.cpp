@@ -16,17 +16,9 @@ namespace velm::tools {
 
 namespace {
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QPoint at) {
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
 // The step headings: Arial, 19 pixels, navy.
 QLabel* makeHeading(QWidget* parent, const char* name, const QString& caption, QPoint at) {
-    QLabel* label = makeLabel(parent, name, caption, at);
+    QLabel* label = ui::placeLabel(parent, name, caption, at);
     QFont font("Arial");
     font.setPixelSize(19);
     label->setFont(font);
@@ -44,12 +36,12 @@ TForm3::TForm3(QWidget* parent) : ui::ToolForm("Form3", "Download Calculator", p
     setFixedSize(342, 316);
 
     Label1 = makeHeading(this, "Label1", "Step 1", {16, 8});
-    Label4 = makeLabel(this, "Label4", "Enter Download Size in KB", {24, 38});
+    Label4 = ui::placeLabel(this, "Label4", "Enter Download Size in KB", {24, 38});
     Edit1 = ui::place(new QLineEdit("500", this), "Edit1", {164, 34, 121, 21});
     ui::fitWidth(Label4, Edit1->x() - Label4->x() - 4);
 
     Label2 = makeHeading(this, "Label2", "Step 2", {16, 72});
-    Label5 = makeLabel(this, "Label5", "Select Connection Speed", {16, 104});
+    Label5 = ui::placeLabel(this, "Label5", "Select Connection Speed", {16, 104});
     auto* speeds = new QButtonGroup(this);
     const char* captions[] = {"14.4 bps", "28.8 bps", "33.6 bps", "56 bps", "ISDN (128 bps)"};
     QRadioButton** buttons[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4,
@@ -67,7 +59,7 @@ TForm3::TForm3(QWidget* parent) : ui::ToolForm("Form3", "Download Calculator", p
     Figure = ui::place(new QPushButton("Figure", this), "Figure", {40, 248, 75, 25});
     edit2 = ui::place(new QLineEdit(this), "edit2", {136, 248, 121, 21});
     edit2->setReadOnly(true);
-    Label6 = makeLabel(this, "Label6", "Minutes", {262, 252});
+    Label6 = ui::placeLabel(this, "Label6", "Minutes", {262, 252});
     Button1 = ui::place(new QPushButton("Exit", this), "Button1", {72, 280, 177, 25});
     for (QPushButton* button : {Figure, Button1})
         ui::fitCaption(button);
