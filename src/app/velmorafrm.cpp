@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/Forms.h"
 #include "app/PendingForms.h"
+#include "app/UserDefinedSlot.h"
 #include "app/Version.h"
 #include "tools/alarm/Form1.h"
 #include "tools/calculators/CalcDialog.h"
@@ -15,23 +16,29 @@
 #include "ui/ErrorBox.h"
 #include "ui/FitText.h"
 #include "ui/LinkLabel.h"
+#include "ui/MessageBoxes.h"
 #include "ui/Toolbars.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 
 namespace velm::app {
 
 namespace {
+
+const QString kHideTaskbar = QStringLiteral("Hide Taskbar");
+constexpr const char* kExplorerCommand = "C:\\WINDOWS\\EXPLORER.EXE /n,/e,C:\\";
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
     return ui::place(new QPushButton(caption, parent), name, bounds);
@@ -41,7 +48,16 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     : registry_(services.registry), ZuradiAppPath1(services.registry, services.programFile),
-      AMReg1(services.registry, ui::kApplicationTitle) {
+      AMReg1(services.registry, ui::kApplicationTitle), startProgram_(services.startProgram),
+      trayAvailable_(services.trayAvailable) {
+    if (!startProgram_)
+        startProgram_ = [](const std::string& commandLine, int showCommand) {
+            return platform::WinExec(commandLine, showCommand);
+        };
+    if (!trayAvailable_)
+        trayAvailable_ = [] {
+            return QSystemTrayIcon::isSystemTrayAvailable();
+        };
     setObjectName("velmorafrm");
     setWindowTitle("Velmora! 2");
     setWindowIcon(QIcon(":/icons/velmora.svg"));
@@ -56,6 +72,7 @@ Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     client->setObjectName("Client");
     setCentralWidget(client);
     createControls(client);
+    createTrayMenu();
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
@@ -130,6 +147,68 @@ void Tvelmorafrm::createMenu() {
     About1 = help1->addAction("&About");
     About1->setObjectName("About1");
     connect(About1, &QAction::triggered, this, &Tvelmorafrm::About1Click);
+}
+
+void Tvelmorafrm::createTrayMenu() {
+    TrayMenu1 = new QMenu(this);
+    TrayMenu1->setObjectName("TrayMenu1");
+    auto item = [this](QMenu* menu, const char* name, const QString& caption,
+                       void (Tvelmorafrm::*handler)()) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(name);
+    };
+    // Items that repeat a button call whatever handler that button has at the time.
+    auto forward = [this](QMenu* menu, const char* name, const QString& caption,
+                          QAbstractButton* button) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, button, &QAbstractButton::click);
+        return action;
+    };
+
+    ShowWindow1 = item(TrayMenu1, "ShowWindow1", "&Show Window", &Tvelmorafrm::ShowWindow1Click);
+    TrayMenu1->setDefaultAction(ShowWindow1);
+    VelmLaunchToolbar1 = TrayMenu1->addAction("&Velm Launch Toolbar");
+    VelmLaunchToolbar1->setObjectName("VelmLaunchToolbar1");
+    VelmLaunchToolbar1->setCheckable(true);
+    // The check mark as it was before the click decides, so the handler sees it unchanged.
+    connect(VelmLaunchToolbar1, &QAction::triggered, this, [this](bool checked) {
+        VelmLaunchToolbar1->setChecked(!checked);
+        VelmLaunchToolbar1Click();
+    });
+    separator(TrayMenu1, "N5");
+    VelmLaunchExplorer1 =
+        forward(TrayMenu1, "VelmLaunchExplorer1", "Velm Launch Explorer", Button9);
+    VelmLaunchControlPanel1 =
+        forward(TrayMenu1, "VelmLaunchControlPanel1", "Velm Launch Control Panel", Button7);
+    separator(TrayMenu1, "N6");
+    Clear1 = TrayMenu1->addMenu("Clear");
+    Clear1->setObjectName("Clear1");
+    RecycleBin1 = forward(Clear1, "RecycleBin1", "Recycle Bin", Button4);
+    Documents1 = forward(Clear1, "Documents1", "Documents", Button5);
+    Calculator1 = forward(TrayMenu1, "Calculator1", "Calculator", Button2);
+    Alarm1 = forward(TrayMenu1, "Alarm1", "Alarm", Button11);
+    CleanDisk1 = forward(TrayMenu1, "CleanDisk1", "Clean Disk", Button10);
+    separator(TrayMenu1, "N1");
+    UserDefined1 = TrayMenu1->addMenu("&User Defined");
+    UserDefined1->setObjectName("UserDefined1");
+    Modify1 = item(UserDefined1, "Modify1", "Modify", &Tvelmorafrm::Modify1Click);
+    separator(UserDefined1, "N3");
+    UserDefined11 =
+        item(UserDefined1, "UserDefined11", "User Defined 1", &Tvelmorafrm::UserDefined11Click);
+    UserDefined21 =
+        item(UserDefined1, "UserDefined21", "User Defined 2", &Tvelmorafrm::UserDefined21Click);
+    UserDefined31 =
+        item(UserDefined1, "UserDefined31", "User Defined 3", &Tvelmorafrm::UserDefined31Click);
+    UserDefined41 =
+        item(UserDefined1, "UserDefined41", "User Defined 4", &Tvelmorafrm::UserDefined41Click);
+    CloseProgram1 =
+        item(TrayMenu1, "CloseProgram1", "Close &Program", &Tvelmorafrm::CloseProgram1Click);
 }
 
 QToolBar* Tvelmorafrm::addToolbar(const char* name, const QString& caption, int buttons) {
@@ -341,7 +420,17 @@ void Tvelmorafrm::FormCreate() {
 
 void Tvelmorafrm::Timer2Timer() {
     Timer2->stop();
-    // The program slots are loaded here once they exist.
+    const UserDefinedSlots stored = readUserDefinedSlots(AMReg1);
+    QAction* const captions[] = {UserDefined11, UserDefined21, UserDefined31, UserDefined41};
+    QToolButton* const buttons[] = {Ud1, Ud2, Ud3, UD4};
+    for (int n = 0; n < kSlotCount; ++n) {
+        const QString name = QString::fromStdString(stored[n].name);
+        // A name is shown as typed: "&" is no menu accelerator here.
+        captions[n]->setText(QString(name).replace('&', "&&"));
+        buttons[n]->setToolTip(name);
+        launchCommands_[n] = stored[n].command;
+    }
+    Timer2->stop();
 }
 
 void Tvelmorafrm::Button11Click() {
@@ -375,42 +464,146 @@ void Tvelmorafrm::Clock1Alarm() {
     forms().Form1->Ring();
 }
 
-// Commands whose tools are still to come; their controls are bound already.
+unsigned Tvelmorafrm::startProgram(const std::string& commandLine, int showCommand) {
+    return startProgram_(commandLine, showCommand);
+}
+
+void Tvelmorafrm::launchSlot(int slot) {
+    const std::string& command = launchCommand(slot);
+    if (!command.empty())
+        startProgram(command, platform::SW_SHOWNORMAL); // a failed start is silent
+}
+
 void Tvelmorafrm::Ud1Click() {
+    launchSlot(1);
 }
 void Tvelmorafrm::Ud2Click() {
+    launchSlot(2);
 }
 void Tvelmorafrm::Ud3Click() {
+    launchSlot(3);
 }
 void Tvelmorafrm::UD4Click() {
+    launchSlot(4);
 }
+void Tvelmorafrm::UserDefined11Click() {
+    launchSlot(1);
+}
+void Tvelmorafrm::UserDefined21Click() {
+    launchSlot(2);
+}
+void Tvelmorafrm::UserDefined31Click() {
+    launchSlot(3);
+}
+void Tvelmorafrm::UserDefined41Click() {
+    launchSlot(4);
+}
+
+void Tvelmorafrm::Modify1Click() {
+    Timer2->stop();
+    forms().UsrFrmMain->exec();
+}
+
+// Emptying the trash is the shipped script's work.
+void Tvelmorafrm::ToolbarButton6Click() {
+    startProgram("velmor.bat", platform::SW_SHOWMINIMIZED);
+}
+
 void Tvelmorafrm::ToolbarButton7Click() {
 }
-void Tvelmorafrm::ToolbarButton6Click() {
-}
+
 void Tvelmorafrm::ToolbarButton10Click() {
+    startProgram(kExplorerCommand, platform::SW_SHOWNORMAL);
 }
+
 void Tvelmorafrm::ToolbarButton11Click() {
+    startProgram("control.exe", platform::SW_HIDE);
 }
+
 void Tvelmorafrm::Button3Click() {
+    const bool show = !ClipboardViewer1->isVisible();
+    ClipboardViewer1->setVisible(show);
+    Button3->setText(show ? "Hide Clipboard" : "View Clipboard");
 }
 void Tvelmorafrm::ToolbarButton8Click() {
+    Button3Click();
 }
+
 void Tvelmorafrm::Button8Click() {
+    const bool hide = Button8->text() == kHideTaskbar;
+    Button8->setText(hide ? "Show Taskbar" : kHideTaskbar);
 }
+
 void Tvelmorafrm::ToolbarButton9Click() {
 }
+
+// The whole typed line is run, however long.
 void Tvelmorafrm::Button14Click() {
+    startProgram(Edit1->text().toStdString(), platform::SW_SHOWNORMAL);
 }
+
+bool Tvelmorafrm::refusedWhileTaskbarHidden() {
+    if (Button8->text() == kHideTaskbar)
+        return false;
+    ui::showMessage(this, {"Error", "You cannot use this feature while the taskbar is hidden.",
+                           QMessageBox::Critical});
+    return true;
+}
+
 void Tvelmorafrm::Minimize1Click() {
+    if (refusedWhileTaskbarHidden())
+        return;
+    if (CheckBox1->isChecked()) {
+        hide();
+        VelmLaunchToolbar1->setChecked(true);
+        forms().Form4->show();
+    } else if (trayAvailable_() || forms().Form4->isVisible()) {
+        // Hidden only where the tray or the toolbar is left as the way back.
+        hide();
+    }
 }
 void Tvelmorafrm::Button13Click() {
+    Minimize1Click();
 }
 void Tvelmorafrm::ToolbarButton1Click() {
+    Minimize1Click();
 }
+
 void Tvelmorafrm::ToolbarButton3Click() {
 }
+
 void Tvelmorafrm::CheckBox1Click() {
+    VelmLaunchToolbar1->setChecked(CheckBox1->isChecked());
+}
+
+void Tvelmorafrm::ShowWindow1Click() {
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+// The check mark decides, not whether the toolbar is on screen.
+void Tvelmorafrm::VelmLaunchToolbar1Click() {
+    if (VelmLaunchToolbar1->isChecked()) {
+        forms().Form4->hide();
+        VelmLaunchToolbar1->setChecked(false);
+    } else {
+        forms().Form4->show();
+        VelmLaunchToolbar1->setChecked(true);
+    }
+}
+
+void Tvelmorafrm::CloseProgram1Click() {
+    close();
+}
+
+// A main window has no default button; Enter anywhere in it runs the hidden default button.
+void Tvelmorafrm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Button13->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void Tvelmorafrm::Clock1Click() {

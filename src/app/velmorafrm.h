@@ -9,7 +9,9 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -79,6 +81,17 @@ public:
     QAction *EmptyToolbar1, *N4, *ExplorerToolbar1, *MiscBar1, *ToolsToolbar1;
     QAction *Contents1, *About1;
 
+    // Tray menu: the main window's commands while the window is hidden.
+    QMenu* TrayMenu1;
+    QAction *ShowWindow1, *VelmLaunchToolbar1, *VelmLaunchExplorer1, *VelmLaunchControlPanel1;
+    QMenu* Clear1;
+    QAction *RecycleBin1, *Documents1;
+    QAction *Calculator1, *Alarm1, *CleanDisk1;
+    QMenu* UserDefined1;
+    QAction* Modify1;
+    QAction *UserDefined11, *UserDefined21, *UserDefined31, *UserDefined41;
+    QAction* CloseProgram1;
+
 private:
     platform::Registry& registry_;
 
@@ -90,6 +103,14 @@ public:
     TShortcuts Shortcuts1;
     tools::TCalcDialog* CalcDialog1;
     tools::TSimpleCalcDialog* SimpleCalcDialog1;
+
+    // Starts a command the way every launch of this window does: through the program-start
+    // service; a fixed command whose desktop program is missing is explained to the user.
+    unsigned startProgram(const std::string& commandLine, int showCommand);
+    // Starts program slot 1 to 4 with the command of the last load; an empty slot starts
+    // nothing.
+    void launchSlot(int slot);
+    const std::string& launchCommand(int slot) const { return launchCommands_.at(slot - 1); }
 
 public slots:
     void FormCreate();
@@ -129,6 +150,14 @@ public slots:
     void ToolbarButton1Click();
     void ToolbarButton3Click();
     void CheckBox1Click();
+    void ShowWindow1Click();
+    void VelmLaunchToolbar1Click();
+    void Modify1Click();
+    void UserDefined11Click();
+    void UserDefined21Click();
+    void UserDefined31Click();
+    void UserDefined41Click();
+    void CloseProgram1Click();
 
     // This window's own commands.
     void Clock1Click();
@@ -144,14 +173,23 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls(QWidget* client);
     void createToolbars();
     void createMenu();
+    void createTrayMenu();
     void applyStoredProperties();
     QToolBar* addToolbar(const char* name, const QString& caption, int buttons);
     void toggleToolbar(QToolBar* toolbar, QAction* item);
+    // Shows the refusal and says so while this program has the desktop's panels hidden.
+    bool refusedWhileTaskbarHidden();
+
+    platform::ProgramStarter startProgram_;
+    std::function<bool()> trayAvailable_;
+    // What each slot launches: a copy of its command, made by the load.
+    std::array<std::string, 4> launchCommands_;
 };
 
 } // namespace velm::app

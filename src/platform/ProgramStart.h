@@ -17,6 +17,7 @@ namespace velm::platform {
 // document the caller's wish.
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWMINIMIZED = 2;
 
 // WinExec's results.
 inline constexpr unsigned kExecStarted = 33;

@@ -259,4 +259,9 @@ QToolButton* addToolbarButton(QToolBar* bar, const QString& name, const QString&
     return button;
 }
 
+void setButtonGlyph(QToolButton* button, const QIcon& glyph) {
+    button->setIcon(glyph);
+    button->setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+}
+
 } // namespace velm::ui

@@ -61,4 +61,7 @@ private:
 QToolButton* addToolbarButton(QToolBar* bar, const QString& name, const QString& hint,
                               const QString& icon, const QString& caption = {}, int size = 32);
 
+// Shows `glyph` on the button, or its caption again when the glyph is null.
+void setButtonGlyph(QToolButton* button, const QIcon& glyph);
+
 } // namespace velm::ui
