@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,12 +42,15 @@ void PrintTo(const Start& start, std::ostream* os) {
 
 class ShellCommandsTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { build(true); }
+    // With `recordStarts` false, programs are really started.
+    void build(bool recordStarts) {
         AppServices services{*store.registry, "/opt/velmora/velm"};
-        services.startProgram = [this](const std::string& commandLine, int showCommand) {
-            starts.push_back({commandLine, showCommand});
-            return platform::kExecStarted;
-        };
+        if (recordStarts)
+            services.startProgram = [this](const std::string& commandLine, int showCommand) {
+                starts.push_back({commandLine, showCommand});
+                return platform::kExecStarted;
+            };
         services.trayAvailable = [this] {
             return trayAvailable;
         };
@@ -267,6 +272,30 @@ TEST_F(ShellCommandsTest, TaskbarButtonCaptionRecordsTheState) {
     EXPECT_EQ(main->Button8->text(), "Show Taskbar");
     main->Button8->click();
     EXPECT_EQ(main->Button8->text(), "Hide Taskbar");
+}
+
+class SlotStartTest : public ShellCommandsTest {
+protected:
+    void SetUp() override { build(false); }
+};
+
+TEST_F(SlotStartTest, ASlotStartsItsProgramWithItsArguments) {
+    test::TempDir folder;
+    const std::filesystem::path script = folder.path() / "my tool.sh";
+    const std::filesystem::path out = folder.path() / "out";
+    {
+        std::ofstream file(script);
+        file << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$0.tmp\"\n"
+             << "mv \"$0.tmp\" '" << out.string() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    storeSlots({{{"Tool", "\"" + script.string() + "\" one \"two words\""}, {}, {}, {}}});
+    main->Timer2Timer();
+
+    main->Ud1->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(out); }, 10000));
+    std::ifstream result(out);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(result), {}), "[one][two words]");
 }
 
 } // namespace
