@@ -11,6 +11,7 @@
 #include "ui/VelmApplication.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     velm::app::Tvelmorafrm* main = velm::app::forms().velmorafrm;
     main->Clock1->setShowMode(velm::ui::TClockShowMode::scAnalog);
     ok = save(main, "-analog") && ok;
+    // The tray icon's menu, as a right click on the icon opens it.
+    ok = save(main->TrayMenu1) && ok;
     // The calculators' windows exist only while their components run them.
     velm::tools::TCalcDialogForm calcDialog;
     ok = save(&calcDialog) && ok;
