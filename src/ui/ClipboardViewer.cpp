@@ -20,8 +20,6 @@ QString urlLines(const QList<QUrl>& urls) {
 } // namespace
 
 ClipboardViewer::ClipboardViewer(QWidget* parent) : QScrollArea(parent), content_(new QLabel) {
-    // A scroll area paints its viewport in the colour of text fields; this is a view.
-    viewport()->setBackgroundRole(QPalette::Window);
     content_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     content_->setTextFormat(Qt::PlainText);
     content_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
