@@ -52,6 +52,15 @@ std::vector<xcb_window_t> childrenOf(xcb_connection_t* connection,
     return children;
 }
 
+// The root's children, and theirs: a reparenting window manager puts a frame between the root
+// and the window it manages.
+std::vector<xcb_window_t> topLevelAndFramed(xcb_connection_t* connection, xcb_window_t root) {
+    std::vector<xcb_window_t> windows = childrenOf(connection, {root});
+    const std::vector<xcb_window_t> framed = childrenOf(connection, windows);
+    windows.insert(windows.end(), framed.begin(), framed.end());
+    return windows;
+}
+
 bool saysDock(const xcb_get_property_reply_t* reply, xcb_atom_t dock) {
     if (reply == nullptr || reply->type != XCB_ATOM_ATOM || reply->format != 32)
         return false;
@@ -136,9 +145,7 @@ void DesktopPanels::hide() {
         for (xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection_));
              screen.rem > 0; xcb_screen_next(&screen)) {
             const xcb_window_t root = screen.data->root;
-            std::vector<xcb_window_t> windows = childrenOf(connection_, {root});
-            const std::vector<xcb_window_t> framed = childrenOf(connection_, windows);
-            windows.insert(windows.end(), framed.begin(), framed.end());
+            const std::vector<xcb_window_t> windows = topLevelAndFramed(connection_, root);
             for (xcb_window_t window : mappedDocks(connection_, windows, windowType, dock)) {
                 const xcb_void_cookie_t unmap = xcb_unmap_window_checked(connection_, window);
                 withdrawals.push_back(
