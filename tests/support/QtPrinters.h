@@ -1,6 +1,7 @@
 #pragma once
 // Readable GoogleTest output for Qt values.
 
+#include <QColor>
 #include <QRect>
 #include <QString>
 
@@ -17,4 +18,7 @@ inline void PrintTo(const QPoint& p, std::ostream* out) {
 }
 inline void PrintTo(const QSize& s, std::ostream* out) {
     *out << s.width() << 'x' << s.height();
+}
+inline void PrintTo(const QColor& c, std::ostream* out) {
+    *out << c.name(QColor::HexArgb).toStdString();
 }
