@@ -5,12 +5,14 @@
 #include "app/PendingForms.h"
 #include "app/UserDefinedSlot.h"
 #include "app/Version.h"
+#include "platform/DesktopPanels.h"
 #include "tools/alarm/Form1.h"
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/SimpleCalcDialog.h"
 #include "tools/cipher/crypt.h"
 #include "tools/cleaner/Clean.h"
 #include "tools/download/Form3.h"
+#include "ui/ClipboardViewer.h"
 #include "ui/ClockPanel.h"
 #include "ui/Controls.h"
 #include "ui/ErrorBox.h"
@@ -18,24 +20,34 @@
 #include "ui/LinkLabel.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Toolbars.h"
+#include "ui/TrayIcon.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdio>
+
 namespace velm::app {
 
 namespace {
+
+// The X server connection Qt uses, or none on other windowing systems.
+xcb_connection_t* x11Connection() {
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        return x11->connection();
+    return nullptr;
+}
 
 const QString kHideTaskbar = QStringLiteral("Hide Taskbar");
 constexpr const char* kExplorerCommand = "C:\\WINDOWS\\EXPLORER.EXE /n,/e,C:\\";
@@ -73,6 +85,8 @@ Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     setCentralWidget(client);
     createControls(client);
     createTrayMenu();
+    createTrayIcon();
+    panels_ = std::make_unique<platform::DesktopPanels>(x11Connection());
 
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
@@ -94,7 +108,16 @@ Tvelmorafrm::Tvelmorafrm(const AppServices& services)
     FormCreate();
 }
 
-Tvelmorafrm::~Tvelmorafrm() = default;
+// Panels this program hid come back when it ends, so the user never loses them to it.
+Tvelmorafrm::~Tvelmorafrm() {
+    if (Button8->text() == kHideTaskbar)
+        return;
+    try {
+        panels_->show();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velm: cannot show the desktop's panels again: %s\n", error.what());
+    }
+}
 
 void Tvelmorafrm::applyStoredProperties() {
     // The form applies these in this order; User arrives after AutoUser and is ignored.
@@ -211,6 +234,17 @@ void Tvelmorafrm::createTrayMenu() {
         item(TrayMenu1, "CloseProgram1", "Close &Program", &Tvelmorafrm::CloseProgram1Click);
 }
 
+void Tvelmorafrm::createTrayIcon() {
+    TrayIcon1 = new ui::TTrayIcon(this);
+    TrayIcon1->setObjectName("TrayIcon1");
+    TrayIcon1->setHint("Velmora!");
+    const QIcon still(":/icons/tray-1.svg");
+    TrayIcon1->setIcon(still);
+    TrayIcon1->setIcons({still, QIcon(":/icons/tray-2.svg")});
+    TrayIcon1->setInterval(750);
+    TrayIcon1->setPopupMenu(TrayMenu1);
+}
+
 QToolBar* Tvelmorafrm::addToolbar(const char* name, const QString& caption, int buttons) {
     auto* bar = new ui::DockToolbar(caption, QSize(ui::toolbarWidth(buttons), kDockHeight), this);
     bar->setObjectName(name);
@@ -310,9 +344,8 @@ void Tvelmorafrm::createControls(QWidget* client) {
     Button7 = makeButton(GroupBox2, "Button7", "Control Panel", {13, 120, 148, 25});
     Button6 = makeButton(GroupBox2, "Button6", "Modify User Defines", {13, 152, 148, 25});
 
-    ClipboardViewer1 = new QPlainTextEdit(client);
+    ClipboardViewer1 = new ui::ClipboardViewer(client);
     ClipboardViewer1->setObjectName("ClipboardViewer1");
-    ClipboardViewer1->setReadOnly(true);
     ClipboardViewer1->setGeometry(GroupBox2->geometry());
     ClipboardViewer1->hide();
 
@@ -530,8 +563,13 @@ void Tvelmorafrm::ToolbarButton8Click() {
 }
 
 void Tvelmorafrm::Button8Click() {
-    const bool hide = Button8->text() == kHideTaskbar;
-    Button8->setText(hide ? "Show Taskbar" : kHideTaskbar);
+    if (Button8->text() == kHideTaskbar) {
+        panels_->hide();
+        Button8->setText("Show Taskbar");
+    } else {
+        panels_->show();
+        Button8->setText(kHideTaskbar);
+    }
 }
 
 void Tvelmorafrm::ToolbarButton9Click() {
@@ -570,6 +608,7 @@ void Tvelmorafrm::ToolbarButton1Click() {
 }
 
 void Tvelmorafrm::ToolbarButton3Click() {
+    TrayIcon1->setAnimated(!TrayIcon1->Animated());
 }
 
 void Tvelmorafrm::CheckBox1Click() {

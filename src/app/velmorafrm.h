@@ -19,16 +19,21 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QToolBar;
 class QToolButton;
 
 namespace velm::ui {
+class ClipboardViewer;
 class LinkLabel;
 class TClockPanel;
+class TTrayIcon;
 } // namespace velm::ui
+
+namespace velm::platform {
+class DesktopPanels;
+}
 
 namespace velm::tools {
 class TCalcDialog;
@@ -50,7 +55,7 @@ public:
     // Controls.
     QGroupBox* GroupBox2;
     QPushButton *Button5, *Button9, *Button4, *Button7, *Button6;
-    QPlainTextEdit* ClipboardViewer1;
+    ui::ClipboardViewer* ClipboardViewer1;
     QPushButton *Button3, *Button8, *Button2, *Button17;
     QGroupBox* GroupBox1;
     QPushButton *Button1, *Button10, *Button12, *Button16;
@@ -81,7 +86,8 @@ public:
     QAction *EmptyToolbar1, *N4, *ExplorerToolbar1, *MiscBar1, *ToolsToolbar1;
     QAction *Contents1, *About1;
 
-    // Tray menu: the main window's commands while the window is hidden.
+    // Tray icon and its menu: the main window's commands while the window is hidden.
+    ui::TTrayIcon* TrayIcon1;
     QMenu* TrayMenu1;
     QAction *ShowWindow1, *VelmLaunchToolbar1, *VelmLaunchExplorer1, *VelmLaunchControlPanel1;
     QMenu* Clear1;
@@ -180,6 +186,7 @@ private:
     void createToolbars();
     void createMenu();
     void createTrayMenu();
+    void createTrayIcon();
     void applyStoredProperties();
     QToolBar* addToolbar(const char* name, const QString& caption, int buttons);
     void toggleToolbar(QToolBar* toolbar, QAction* item);
@@ -187,6 +194,8 @@ private:
     bool refusedWhileTaskbarHidden();
 
     platform::ProgramStarter startProgram_;
+    // The desktop's panels, hidden and shown by Button8 (X11 only).
+    std::unique_ptr<platform::DesktopPanels> panels_;
     std::function<bool()> trayAvailable_;
     // What each slot launches: a copy of its command, made by the load.
     std::array<std::string, 4> launchCommands_;

@@ -14,6 +14,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/Toolbars.h"
 
+#include "ui/ClipboardViewer.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>

@@ -7,12 +7,13 @@
 #include "app/velmorafrm.h"
 #include "support/TempRegistry.h"
 #include "ui/MessageBoxes.h"
+#include "ui/TrayIcon.h"
 
+#include "ui/ClipboardViewer.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -175,6 +176,27 @@ TEST_F(ShellCommandsTest, MinimizeHidesToTheToolbarTheTrayOrNotAtAll) {
                                           : QStringList{});
         }
     }
+}
+
+TEST_F(ShellCommandsTest, TrayIconBlinksFromTheMiscToolbarAndDoubleClickShowsTheWindow) {
+    ui::TTrayIcon* icon = main->TrayIcon1;
+    EXPECT_EQ(icon->Hint(), "Velmora!");
+    EXPECT_EQ(icon->Interval(), 750);
+    EXPECT_EQ(icon->PopupMenu(), main->TrayMenu1);
+    EXPECT_EQ(icon->Icons().size(), 2);
+    EXPECT_TRUE(icon->Active());
+
+    main->ToolbarButton3->click();
+    EXPECT_TRUE(icon->Animated());
+    main->ToolbarButton3->click();
+    EXPECT_FALSE(icon->Animated());
+    EXPECT_EQ(icon->shownIcon().cacheKey(), icon->Icon().cacheKey());
+
+    main->Minimize1Click();
+    ASSERT_FALSE(main->isVisible());
+    emit icon->systemTrayIcon().activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(toolbarWindow()->isVisible()) << "the toolbar stays";
 }
 
 TEST_F(ShellCommandsTest, TheToolbarFollowsTheItemsCheckMark) {
