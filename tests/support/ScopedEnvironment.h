@@ -24,7 +24,7 @@ public:
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-    // Sets `name`, or removes it when `value` is empty.
+    // Sets `name`, or removes it when there is no value.
     ScopedEnvironment& set(const std::string& name, const std::optional<std::string>& value) {
         const char* before = std::getenv(name.c_str());
         saved_.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
