@@ -6,6 +6,7 @@
 #include "app/UserDefinedSlot.h"
 #include "app/Version.h"
 #include "platform/DesktopPanels.h"
+#include "platform/RecentDocuments.h"
 #include "tools/alarm/Form1.h"
 #include "tools/calculators/CalcDialog.h"
 #include "tools/calculators/SimpleCalcDialog.h"
@@ -543,6 +544,7 @@ void Tvelmorafrm::ToolbarButton6Click() {
 }
 
 void Tvelmorafrm::ToolbarButton7Click() {
+    platform::clearRecentDocuments(platform::recentDocumentsFile());
 }
 
 void Tvelmorafrm::ToolbarButton10Click() {
@@ -573,6 +575,7 @@ void Tvelmorafrm::Button8Click() {
 }
 
 void Tvelmorafrm::ToolbarButton9Click() {
+    Shortcuts1.Create();
 }
 
 // The whole typed line is run, however long.

@@ -5,6 +5,7 @@
 #include "app/Forms.h"
 #include "app/UserDefinedSlot.h"
 #include "app/velmorafrm.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempRegistry.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TrayIcon.h"
@@ -46,6 +47,10 @@ protected:
     void SetUp() override { build(true); }
     // With `recordStarts` false, programs are really started.
     void build(bool recordStarts) {
+        // The desktop's files of a home of the test's own.
+        environment.set("HOME", home.path().string())
+            .set("XDG_DATA_HOME", (home.path() / "data").string())
+            .set("XDG_CONFIG_HOME", (home.path() / "config").string());
         AppServices services{*store.registry, "/opt/velmora/velm"};
         if (recordStarts)
             services.startProgram = [this](const std::string& commandLine, int showCommand) {
@@ -78,6 +83,8 @@ protected:
 
     static QWidget* toolbarWindow() { return formsInCreationOrder().back(); }
 
+    test::TempDir home;
+    test::ScopedEnvironment environment;
     test::TempRegistry store;
     Tvelmorafrm* main = nullptr;
     std::vector<Start> starts;
@@ -278,6 +285,36 @@ TEST_F(ShellCommandsTest, DesktopCommandsReachTheProgramStarter) {
                           {typed, platform::SW_SHOWNORMAL},
                       }));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ShellCommandsTest, ClearDocsEmptiesTheRecentListFromEachPlace) {
+    const std::filesystem::path list = home.path() / "data" / "recently-used.xbel";
+    std::filesystem::create_directories(list.parent_path());
+    const std::string withBookmark = "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\"><bookmark "
+                                     "href=\"file:///a.txt\"/></xbel>\n";
+    for (const auto& run : std::vector<std::function<void()>>{
+             [&] { main->Button5->click(); }, [&] { main->ToolbarButton7->click(); },
+             [&] {
+                 main->Documents1->trigger();
+             }}) {
+        std::ofstream(list) << withBookmark;
+        run();
+        const std::string now = readFile(list);
+        EXPECT_NE(now.find("<xbel"), std::string::npos) << now;
+        EXPECT_EQ(now.find("<bookmark"), std::string::npos) << now;
+    }
+}
+
+TEST_F(ShellCommandsTest, AddToStartUpWritesTheAutostartEntryOfTheRegisteredProgram) {
+    main->ToolbarButton9->click();
+    const std::string entry = readFile(home.path() / "config" / "autostart" / "Velmora!.desktop");
+    EXPECT_NE(entry.find("\nExec=/opt/velmora/velm\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nPath=/opt/velmora\n"), std::string::npos) << entry;
 }
 
 TEST_F(ShellCommandsTest, ClipboardViewCoversTheFeaturesBoxFromEitherButton) {
