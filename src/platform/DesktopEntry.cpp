@@ -154,7 +154,8 @@ std::vector<std::pair<std::string, fs::path>> entriesIn(const fs::path& folder) 
     fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path& file = it->path();
-        if (file.extension() != ".desktop" || !it->is_regular_file(ec))
+        std::error_code notFile; // a broken link is passed over, not the end of the walk
+        if (file.extension() != ".desktop" || !it->is_regular_file(notFile))
             continue;
         std::string id = file.lexically_relative(folder).generic_string();
         std::replace(id.begin(), id.end(), '/', '-');
