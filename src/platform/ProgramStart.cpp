@@ -1,5 +1,6 @@
 #include "platform/ProgramStart.h"
 
+#include "platform/DesktopAlias.h"
 #include "platform/ProgramFile.h"
 
 #include <cerrno>
@@ -48,9 +49,12 @@ void report(int fd, int error) {
 
 // Starts the file detached: a first child makes a new session and forks the program, then ends
 // at once, so the program is adopted by the system (no zombie of ours) and no terminal signal
-// of ours reaches it. A pipe closed by exec tells whether exec worked.
-unsigned startDetached(const std::filesystem::path& file, const std::vector<std::string>& args) {
+// of ours reaches it. A pipe closed by exec tells whether exec worked. An empty working folder
+// keeps ours.
+unsigned startDetached(const std::filesystem::path& file, const std::vector<std::string>& args,
+                       const std::filesystem::path& workingFolder = {}) {
     const std::string fileName = file.string();
+    const std::string folderName = workingFolder.string();
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -73,6 +77,10 @@ unsigned startDetached(const std::filesystem::path& file, const std::vector<std:
             sigemptyset(&none);
             ::sigprocmask(SIG_SETMASK, &none, nullptr);
             ::signal(SIGPIPE, SIG_DFL);
+            if (!folderName.empty() && ::chdir(folderName.c_str()) != 0) {
+                report(pipeFds[1], errno);
+                ::_exit(127);
+            }
             ::execv(fileName.c_str(), argv.data());
             report(pipeFds[1], errno);
             ::_exit(127);
@@ -93,6 +101,25 @@ unsigned startDetached(const std::filesystem::path& file, const std::vector<std:
     if (got == static_cast<ssize_t>(sizeof error))
         return codeForError(error);
     return kExecStarted;
+}
+
+bool isRunnableFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+}
+
+// PATH's folders in order; an empty entry stands for the current folder.
+std::vector<std::filesystem::path> pathFolders(const ProgramSearch& search) {
+    std::vector<std::filesystem::path> folders;
+    std::string_view path = search.path;
+    while (true) {
+        const std::size_t colon = path.find(':');
+        const std::string_view entry = path.substr(0, colon);
+        folders.push_back(entry.empty() ? search.currentFolder : std::filesystem::path(entry));
+        if (colon == std::string_view::npos)
+            return folders;
+        path.remove_prefix(colon + 1);
+    }
 }
 
 } // namespace
@@ -163,16 +190,8 @@ std::filesystem::path findProgram(const std::string& name, const ProgramSearch& 
         return runnable(file) || !notRunnable.empty() ? file : fs::path();
     }
     std::vector<fs::path> folders{search.programFolder, search.currentFolder};
-    std::string_view path = search.path;
-    while (true) {
-        const std::size_t colon = path.find(':');
-        const std::string_view entry = path.substr(0, colon);
-        // An empty PATH entry stands for the current folder.
-        folders.push_back(entry.empty() ? search.currentFolder : fs::path(entry));
-        if (colon == std::string_view::npos)
-            break;
-        path.remove_prefix(colon + 1);
-    }
+    for (fs::path& folder : pathFolders(search))
+        folders.push_back(std::move(folder));
     for (const fs::path& folder : folders) {
         if (!folder.empty() && runnable(folder / name))
             return folder / name;
@@ -180,11 +199,49 @@ std::filesystem::path findProgram(const std::string& name, const ProgramSearch& 
     return notRunnable;
 }
 
+std::filesystem::path findOnPath(const std::string& name, const ProgramSearch& search) {
+    namespace fs = std::filesystem;
+    if (name.empty())
+        return {};
+    if (name.find('/') != std::string::npos) {
+        const fs::path file =
+            fs::path(name).is_absolute() ? fs::path(name) : search.currentFolder / name;
+        return isRunnableFile(file) ? file : fs::path();
+    }
+    for (const fs::path& folder : pathFolders(search)) {
+        if (!folder.empty() && isRunnableFile(folder / name))
+            return folder / name;
+    }
+    return {};
+}
+
 ProgramSearch processProgramSearch() {
     std::error_code ec;
     const char* path = std::getenv("PATH");
     return {programFilePath().parent_path(), std::filesystem::current_path(ec),
-            path ? path : "/usr/local/bin:/usr/bin:/bin"};
+            path ? path : "/usr/local/bin:/usr/bin:/bin", XdgDirs::fromEnvironment()};
+}
+
+std::vector<CommandReading> commandReadings(std::string_view commandLine) {
+    std::size_t start = 0;
+    while (start < commandLine.size() && isSpace(commandLine[start]))
+        ++start;
+    const std::string_view line = commandLine.substr(start);
+    std::vector<CommandReading> readings;
+    if (line.empty())
+        return readings;
+    if (line.front() == '"') {
+        const std::size_t close = line.find('"', 1);
+        const std::size_t end = close == std::string_view::npos ? line.size() : close;
+        readings.push_back(
+            {std::string(line.substr(1, end - 1)), line.substr(std::min(line.size(), end + 1))});
+    } else {
+        for (std::size_t i = 0; i <= line.size(); ++i) {
+            if (i == line.size() || (isSpace(line[i]) && !isSpace(line[i - 1])))
+                readings.push_back({std::string(line.substr(0, i)), line.substr(i)});
+        }
+    }
+    return readings;
 }
 
 unsigned WinExec(std::string_view commandLine, int showCommand) {
@@ -192,26 +249,17 @@ unsigned WinExec(std::string_view commandLine, int showCommand) {
 }
 
 unsigned WinExec(std::string_view commandLine, int /*showCommand*/, const ProgramSearch& search) {
-    std::size_t start = 0;
-    while (start < commandLine.size() && isSpace(commandLine[start]))
-        ++start;
-    const std::string_view line = commandLine.substr(start);
-    if (line.empty())
-        return kExecFileNotFound;
-
-    // The program and the rest of the line, for each way of reading the first token.
-    std::vector<std::pair<std::string, std::string_view>> readings;
-    if (line.front() == '"') {
-        const std::size_t close = line.find('"', 1);
-        const std::size_t end = close == std::string_view::npos ? line.size() : close;
-        readings.emplace_back(std::string(line.substr(1, end - 1)),
-                              line.substr(std::min(line.size(), end + 1)));
-    } else {
-        for (std::size_t i = 0; i <= line.size(); ++i) {
-            if (i == line.size() || (isSpace(line[i]) && !isSpace(line[i - 1])))
-                readings.emplace_back(std::string(line.substr(0, i)), line.substr(i));
-        }
+    if (const DesktopAlias alias = desktopAliasOf(commandLine); alias != DesktopAlias::None) {
+        const std::optional<DesktopAliasTarget> target =
+            desktopAliasTarget(alias, commandLine, search);
+        if (!target)
+            return kExecFileNotFound;
+        return startDetached(target->program, target->arguments, target->workingFolder);
     }
+
+    const std::vector<CommandReading> readings = commandReadings(commandLine);
+    if (readings.empty())
+        return kExecFileNotFound;
     for (const auto& [program, rest] : readings) {
         const std::filesystem::path file = findProgram(program, search);
         if (file.empty())
@@ -222,7 +270,7 @@ unsigned WinExec(std::string_view commandLine, int /*showCommand*/, const Progra
         return startDetached(file, args);
     }
     // Not found: a named folder that does not exist is "path not found".
-    const std::string& first = readings.front().first;
+    const std::string& first = readings.front().program;
     const std::size_t slash = first.rfind('/');
     if (slash != std::string::npos && slash > 0) {
         std::filesystem::path folder(first.substr(0, slash));

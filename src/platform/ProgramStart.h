@@ -3,7 +3,10 @@
 // program, double quotes group words, and the program is looked for in this program's folder,
 // the current folder, then PATH. A started program runs detached in a session of its own and
 // leaves no zombie behind. Results are WinExec's codes: above 31 on success, 31 or less for
-// the reason of a failure.
+// the reason of a failure. The Windows programs the program names itself (the explorer, the
+// control panel, notepad) stand for the desktop's own (platform/DesktopAlias.h).
+
+#include "platform/XdgDirs.h"
 
 #include <filesystem>
 #include <functional>
@@ -36,18 +39,40 @@ struct ProgramSearch {
     std::filesystem::path programFolder;
     std::filesystem::path currentFolder;
     std::string path; // the PATH variable's value
+    XdgDirs xdg{};    // where the desktop's applications and their defaults are found
 };
 
 // The file a program name stands for: a name with a slash is taken as it is (relative to the
 // current folder); a bare name is looked for in the folders in order. Empty when not found.
 std::filesystem::path findProgram(const std::string& name, const ProgramSearch& search);
 
-// The search the running program does: its own folder, the current folder and PATH.
+// The runnable file a program name stands for the way a shell finds it: a name with a slash as
+// it is (relative to the current folder), a bare name in PATH only. Desktop entries and the
+// desktop's own programs are found so. Empty when there is none.
+std::filesystem::path findOnPath(const std::string& name, const ProgramSearch& search);
+
+// The search the running program does: its own folder, the current folder, PATH and the
+// desktop's folders from the environment.
 ProgramSearch processProgramSearch();
+
+// One way of reading a command line's first token: the program's name and the rest of the line.
+struct CommandReading {
+    std::string program;
+    std::string_view rest;
+};
+
+// The readings WinExec tries, in order: the quoted text when the line starts with a quote,
+// else the first word, the first two words, and so on. Leading whitespace is skipped; a blank
+// line has none.
+std::vector<CommandReading> commandReadings(std::string_view commandLine);
 
 // Starts the command. Where an unquoted first word names no program, it is tried with the
 // following words joined on, as Windows does: "/opt/My Tools/run -x" starts
-// "/opt/My Tools/run" when "/opt/My" is no program.
+// "/opt/My Tools/run" when "/opt/My" is no program. A command naming one of the Windows programs
+// of DesktopAlias (explorer, control, notepad) starts the desktop's program that stands for it,
+// even where a file of that name would be found first (a "control.exe" script in the current
+// folder): the program uses those names for the Windows programs only. When the desktop has
+// nothing to stand in, nothing starts and the result is kExecFileNotFound.
 unsigned WinExec(std::string_view commandLine, int showCommand);
 unsigned WinExec(std::string_view commandLine, int showCommand, const ProgramSearch& search);
 

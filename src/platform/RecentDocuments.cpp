@@ -1,7 +1,7 @@
 #include "platform/RecentDocuments.h"
 
 #include "platform/AtomicFileWriter.h"
-#include "platform/XdgFolders.h"
+#include "platform/XdgDirs.h"
 
 #include <cstdint>
 #include <string_view>
@@ -23,7 +23,7 @@ constexpr std::string_view kEmptyList =
 } // namespace
 
 fs::path recentDocumentsFile() {
-    const fs::path data = dataHome();
+    const fs::path data = XdgDirs::fromEnvironment().dataHome;
     return data.empty() ? data : data / "recently-used.xbel";
 }
 

@@ -1,6 +1,6 @@
 #include "platform/SpecialFolders.h"
 
-#include "platform/XdgFolders.h"
+#include "platform/XdgDirs.h"
 
 #include <fstream>
 #include <optional>
@@ -78,14 +78,15 @@ fs::path desktopFolder(const fs::path& configHome, const fs::path& home) {
 } // namespace
 
 SpecialFolders SpecialFolders::fromEnvironment() {
-    const fs::path data = dataHome();
-    const fs::path config = configHome();
+    const XdgDirs dirs = XdgDirs::fromEnvironment();
+    const fs::path& data = dirs.dataHome;
+    const fs::path& config = dirs.configHome;
     const fs::path applications = data.empty() ? data : data / "applications";
     return SpecialFolders{
         .startMenu = applications,
         .programs = applications,
         .startUp = config.empty() ? config : config / "autostart",
-        .desktop = desktopFolder(config, homeFolder()),
+        .desktop = desktopFolder(config, dirs.home),
     };
 }
 

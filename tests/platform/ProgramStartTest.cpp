@@ -1,4 +1,6 @@
 #include "platform/ProgramStart.h"
+#include "platform/DesktopAlias.h"
+#include "support/DesktopTree.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +180,138 @@ TEST_F(ProgramStartTest, TheProgramRunsInItsOwnSessionAndLeavesNoChildBehind) {
 
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(ownChildren(), std::vector<std::string>()); // no zombie after it ended
+}
+
+TEST(DesktopAliasOf, NamesTheWindowsProgramsInAnyCaseAndWithAWindowsPath) {
+    const struct {
+        const char* command;
+        DesktopAlias alias;
+    } cases[] = {
+        {R"(C:\WINDOWS\EXPLORER.EXE /n,/e,C:\)", DesktopAlias::FileManager},
+        {"explorer.exe", DesktopAlias::FileManager},
+        {"  Explorer /e", DesktopAlias::FileManager},
+        {R"("D:\Win Dir\explorer.exe" x)", DesktopAlias::FileManager},
+        {"control.exe", DesktopAlias::Settings},
+        {"CONTROL desk.cpl", DesktopAlias::Settings},
+        {R"(c:\windows\system32\control.exe)", DesktopAlias::Settings},
+        {"notepad.exe a.txt", DesktopAlias::TextEditor},
+        {"NotePad", DesktopAlias::TextEditor},
+        {"notepad++.exe", DesktopAlias::None},
+        {"explorer.exe.bak", DesktopAlias::None},
+        {"myexplorer.exe", DesktopAlias::None},
+        {R"(C:\x\explorer)", DesktopAlias::None}, // a Windows path names the .exe
+        {"/usr/bin/notepad", DesktopAlias::None}, // a file of ours
+        {"edit notepad.exe", DesktopAlias::None},
+        {"", DesktopAlias::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(desktopAliasOf(c.command), c.alias) << c.command;
+}
+
+// The aliases start real programs: recorders on the desktop's own PATH.
+class DesktopAliasStartTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(::chdir(desktop.search.currentFolder.c_str()), 0); }
+    void TearDown() override { ASSERT_EQ(::chdir(previousFolder.c_str()), 0); }
+
+    // The recorder's working folder and arguments after WinExec started it.
+    std::vector<std::string> started(const std::string& command, const std::string& program) {
+        EXPECT_EQ(WinExec(command, SW_SHOWNORMAL, desktop.search), kExecStarted) << command;
+        return desktop.waitForRecord(program);
+    }
+    std::vector<std::string> inCurrentFolder(std::vector<std::string> args) const {
+        args.insert(args.begin(), desktop.search.currentFolder.string());
+        return args;
+    }
+
+    const fs::path previousFolder = fs::current_path();
+    test::DesktopTree desktop;
+};
+
+TEST_F(DesktopAliasStartTest, TheExplorerOpensTheRootFolderInTheFileManager) {
+    const fs::path xdgOpen = desktop.recorder("xdg-open");
+    desktop.recorder("filer");
+    desktop.userEntry("files.desktop", "Type=Application\nExec=filer --new-window %U");
+    desktop.write("home/config/mimeapps.list",
+                  "[Default Applications]\ninode/directory=files.desktop\n");
+
+    EXPECT_EQ(started(R"(C:\WINDOWS\EXPLORER.EXE /n,/e,C:\)", "xdg-open"), inCurrentFolder({"/"}));
+    fs::remove(xdgOpen);
+    EXPECT_EQ(started("explorer", "filer"), inCurrentFolder({"--new-window", "/"}));
+}
+
+TEST_F(DesktopAliasStartTest, TheControlPanelIsTheCurrentDesktopsSettings) {
+    for (const char* program : {"gnome-control-center", "systemsettings", "xfce4-settings-manager"})
+        desktop.recorder(program);
+    const struct {
+        std::vector<std::string> desktops;
+        const char* command;
+        const char* program;
+    } cases[] = {
+        {{"KDE"}, "control.exe", "systemsettings"},
+        {{"XFCE"}, "CONTROL", "xfce4-settings-manager"},
+        {{"ubuntu", "GNOME"}, "control desk.cpl", "gnome-control-center"},
+        {{"KDE", "GNOME"}, "control", "systemsettings"},
+        {{"LXQt"}, "control", "gnome-control-center"}, // not installed: the first one that is
+        {{}, "control", "gnome-control-center"},
+    };
+    for (const auto& c : cases) {
+        desktop.search.xdg.currentDesktops = c.desktops;
+        EXPECT_EQ(started(c.command, c.program), inCurrentFolder({})) << c.command;
+        EXPECT_EQ(desktop.records(), std::vector<std::string>()) << c.command;
+    }
+}
+
+TEST_F(DesktopAliasStartTest, NotepadOpensTheFilesInTheDefaultTextEditor) {
+    desktop.recorder("myedit");
+    const fs::path entry = desktop.userEntry(
+        "org.example.Edit.desktop",
+        "Type=Application\nExec=myedit --new-window %F\nPath=" + desktop.root().string());
+    desktop.write("home/config/mimeapps.list",
+                  "[Default Applications]\ntext/plain=org.example.Edit.desktop\n");
+    for (const char* editor : {"mousepad", "kate"})
+        desktop.recorder(editor);
+    const std::string current = desktop.search.currentFolder.string();
+
+    // Files are split the Windows way and made absolute, since the editor runs elsewhere.
+    EXPECT_EQ(started(R"(notepad.exe a.txt "my notes.txt" /abs/b.txt)", "myedit"),
+              (std::vector<std::string>{desktop.root().string(), "--new-window", current + "/a.txt",
+                                        current + "/my notes.txt", "/abs/b.txt"}));
+    fs::remove(entry);
+    EXPECT_EQ(started("NOTEPAD readme.txt", "kate"), inCurrentFolder({current + "/readme.txt"}));
+    EXPECT_EQ(started("notepad", "kate"), inCurrentFolder({}));
+}
+
+TEST_F(DesktopAliasStartTest, AnAliasWithNothingToStandInStartsNothing) {
+    // Files of the Windows names are found first by the search, and still not started.
+    for (const char* name : {"explorer", "explorer.exe", "control", "control.exe", "notepad.exe"})
+        desktop.recorder("current/" + std::string(name));
+    desktop.recorder("program/notepad");
+    desktop.userEntry("broken.desktop", "Type=Application\nExec=no-such-editor %F");
+    desktop.write("home/config/mimeapps.list", "[Default Applications]\ntext/plain=broken.desktop\n"
+                                               "inode/directory=broken.desktop\n");
+    const struct {
+        const char* command;
+        DesktopAlias alias;
+        const char* message;
+    } cases[] = {
+        {"explorer.exe", DesktopAlias::FileManager, "No file manager was found"},
+        {"explorer", DesktopAlias::FileManager, "No file manager was found"},
+        {"control.exe", DesktopAlias::Settings, "No settings application was found"},
+        {"control", DesktopAlias::Settings, "No settings application was found"},
+        {"notepad.exe a.txt", DesktopAlias::TextEditor, "No text editor was found"},
+        {"notepad", DesktopAlias::TextEditor, "No text editor was found"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WinExec(c.command, SW_SHOWNORMAL, desktop.search), kExecFileNotFound)
+            << c.command;
+        EXPECT_EQ(desktopAliasOf(c.command), c.alias) << c.command;
+        EXPECT_EQ(desktopAliasMissingMessage(c.alias).rfind(c.message, 0), 0u)
+            << desktopAliasMissingMessage(c.alias);
+    }
+    EXPECT_EQ(desktopAliasMissingMessage(DesktopAlias::None), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(desktop.records(), std::vector<std::string>());
 }
 
 } // namespace

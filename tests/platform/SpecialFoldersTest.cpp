@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
 #include <optional>
+#include <pwd.h>
 #include <string>
+#include <unistd.h>
 
 namespace velm::platform {
 namespace {
@@ -52,12 +55,6 @@ TEST(SpecialFoldersTest, FollowTheBaseFoldersOfTheEnvironment) {
          "",
          {"/home/.local/share/applications", "/home/.local/share/applications",
           "/home/.config/autostart", "/home/Desktop"}},
-        {"no home leaves no place", std::nullopt, std::nullopt, std::nullopt, {}},
-        {"no home, variables only",
-         "rel/home",
-         "/data",
-         "/config",
-         {"/data/applications", "/data/applications", "/config/autostart", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,6 +69,18 @@ TEST(SpecialFoldersTest, FollowTheBaseFoldersOfTheEnvironment) {
         EXPECT_EQ(folders.startUp, inTree(tree, c.expected.startUp));
         EXPECT_EQ(folders.desktop, inTree(tree, c.expected.desktop));
     }
+}
+
+TEST(SpecialFoldersTest, WithoutAUsableHomeVariableTheAccountsHomeServes) {
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_NE(account, nullptr);
+    ScopedEnvironment env;
+    env.set("HOME", "rel/home")
+        .set("XDG_DATA_HOME", std::nullopt)
+        .set("XDG_CONFIG_HOME", "/config");
+    const auto folders = SpecialFolders::fromEnvironment();
+    EXPECT_EQ(folders.programs, fs::path(account->pw_dir) / ".local/share/applications");
+    EXPECT_EQ(folders.startUp, fs::path("/config/autostart"));
 }
 
 TEST(SpecialFoldersTest, DesktopComesFromTheUserFolderSettings) {
