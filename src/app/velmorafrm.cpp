@@ -5,7 +5,9 @@
 #include "app/PendingForms.h"
 #include "app/UserDefinedSlot.h"
 #include "app/Version.h"
+#include "platform/DesktopAlias.h"
 #include "platform/DesktopPanels.h"
+#include "platform/ProgramIcon.h"
 #include "platform/RecentDocuments.h"
 #include "tools/alarm/Form1.h"
 #include "tools/calculators/CalcDialog.h"
@@ -463,6 +465,11 @@ void Tvelmorafrm::Timer2Timer() {
         captions[n]->setText(QString(name).replace('&', "&&"));
         buttons[n]->setToolTip(name);
         launchCommands_[n] = stored[n].command;
+        // A slot without a command shows its number again rather than the icon of a program
+        // it no longer starts.
+        const QIcon glyph =
+            launchCommands_[n].empty() ? QIcon() : platform::programIcon(launchCommands_[n]);
+        ui::setButtonGlyph(buttons[n], glyph);
     }
     Timer2->stop();
 }
@@ -499,7 +506,18 @@ void Tvelmorafrm::Clock1Alarm() {
 }
 
 unsigned Tvelmorafrm::startProgram(const std::string& commandLine, int showCommand) {
-    return startProgram_(commandLine, showCommand);
+    const unsigned result = startProgram_(commandLine, showCommand);
+    // A failed start is silent, except where a fixed command of this program finds no desktop
+    // program to stand for it: the user could not tell why nothing opens.
+    if (result <= 31) {
+        if (const auto alias = platform::desktopAliasOf(commandLine);
+            alias != platform::DesktopAlias::None)
+            ui::showMessage(this,
+                            {ui::kApplicationTitle,
+                             QString::fromStdString(platform::desktopAliasMissingMessage(alias)),
+                             QMessageBox::Information});
+    }
+    return result;
 }
 
 void Tvelmorafrm::launchSlot(int slot) {

@@ -55,7 +55,7 @@ protected:
         if (recordStarts)
             services.startProgram = [this](const std::string& commandLine, int showCommand) {
                 starts.push_back({commandLine, showCommand});
-                return platform::kExecStarted;
+                return startResult;
             };
         services.trayAvailable = [this] {
             return trayAvailable;
@@ -90,6 +90,7 @@ protected:
     std::vector<Start> starts;
     QStringList messages;
     bool trayAvailable = true;
+    unsigned startResult = platform::kExecStarted;
 };
 
 TEST_F(ShellCommandsTest, TrayMenuHasItsItemsInOrder) {
@@ -315,6 +316,32 @@ TEST_F(ShellCommandsTest, AddToStartUpWritesTheAutostartEntryOfTheRegisteredProg
     const std::string entry = readFile(home.path() / "config" / "autostart" / "Velmora!.desktop");
     EXPECT_NE(entry.find("\nExec=/opt/velmora/velm\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nPath=/opt/velmora\n"), std::string::npos) << entry;
+}
+
+TEST_F(ShellCommandsTest, AFixedCommandWithoutItsDesktopProgramIsExplained) {
+    startResult = platform::kExecFileNotFound;
+    main->Button7->click();
+    main->Edit1->setText("notepad.exe");
+    main->Button14->click();
+    main->Edit1->setText("no-such-program");
+    main->Button14->click(); // an ordinary command fails silently
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith("Velmora!: No settings application")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[1].startsWith("Velmora!: No text editor")) << messages[1].toStdString();
+}
+
+TEST_F(ShellCommandsTest, ASlotShowsItsProgramsIconUntilItsCommandIsEmptied) {
+    storeSlots({{{"Shell", "/bin/sh"}, {}, {}, {}}});
+    main->Timer2Timer();
+    EXPECT_FALSE(main->Ud1->icon().isNull());
+    EXPECT_EQ(main->Ud1->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_TRUE(main->Ud2->icon().isNull());
+
+    storeSlots({{{"Shell", ""}, {}, {}, {}}});
+    main->Timer2Timer();
+    EXPECT_TRUE(main->Ud1->icon().isNull());
+    EXPECT_EQ(main->Ud1->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_EQ(main->Ud1->text(), "1");
 }
 
 TEST_F(ShellCommandsTest, ClipboardViewCoversTheFeaturesBoxFromEitherButton) {
