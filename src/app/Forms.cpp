@@ -1,7 +1,9 @@
 #include "app/Forms.h"
 
 #include "app/AboutBox.h"
+#include "app/Form4.h"
 #include "app/PendingForms.h"
+#include "app/UsrFrmMain.h"
 #include "app/velmorafrm.h"
 #include "tools/alarm/Form1.h"
 #include "tools/cipher/crypt.h"
@@ -43,7 +45,7 @@ void createForms(const AppServices& services) {
     Forms& f = forms();
     make(f.velmorafrm, services);
     make(f.AboutBox, f.velmorafrm);
-    make(f.UsrFrmMain);
+    make(f.UsrFrmMain, f.velmorafrm->AMReg1);
     make(f.ZipWiz);
     make(f.CreateZip);
     make(f.AddPass);

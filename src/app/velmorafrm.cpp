@@ -1,9 +1,12 @@
 #include "app/velmorafrm.h"
 
 #include "app/AboutBox.h"
+#include "app/DesktopCommands.h"
+#include "app/Form4.h"
 #include "app/Forms.h"
 #include "app/PendingForms.h"
 #include "app/UserDefinedSlot.h"
+#include "app/UsrFrmMain.h"
 #include "app/Version.h"
 #include "tools/alarm/Form1.h"
 #include "tools/calculators/CalcDialog.h"
@@ -38,7 +41,6 @@ namespace velm::app {
 namespace {
 
 const QString kHideTaskbar = QStringLiteral("Hide Taskbar");
-constexpr const char* kExplorerCommand = "C:\\WINDOWS\\EXPLORER.EXE /n,/e,C:\\";
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
     return ui::place(new QPushButton(caption, parent), name, bounds);
@@ -430,6 +432,7 @@ void Tvelmorafrm::Timer2Timer() {
         buttons[n]->setToolTip(name);
         launchCommands_[n] = stored[n].command;
     }
+    forms().UsrFrmMain->showSlots(stored);
     Timer2->stop();
 }
 
@@ -517,7 +520,7 @@ void Tvelmorafrm::ToolbarButton10Click() {
 }
 
 void Tvelmorafrm::ToolbarButton11Click() {
-    startProgram("control.exe", platform::SW_HIDE);
+    startProgram(kControlPanelCommand, platform::SW_HIDE);
 }
 
 void Tvelmorafrm::Button3Click() {

@@ -111,6 +111,8 @@ public:
     // nothing.
     void launchSlot(int slot);
     const std::string& launchCommand(int slot) const { return launchCommands_.at(slot - 1); }
+    // Whether the desktop shows tray icons, the way back to a hidden main window.
+    bool trayAvailable() const { return trayAvailable_(); }
 
 public slots:
     void FormCreate();
