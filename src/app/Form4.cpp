@@ -12,6 +12,7 @@
 #include "ui/Toolbars.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -128,6 +129,11 @@ void TForm4::ToolbarButton2Click() {
     hide();
     if (main->isHidden() && !main->trayAvailable())
         main->ShowWindow1Click();
+}
+
+void TForm4::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    ToolbarButton2Click();
 }
 
 } // namespace velm::app

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QToolBar;
 class QToolButton;
 
@@ -40,6 +41,11 @@ public slots:
     // Closes the toolbar. Without a tray icon to come back by, a hidden main window is shown
     // again, or the program would run on with no window at all.
     void ToolbarButton2Click();
+
+protected:
+    // A window manager may close the toolbar all the same (Alt+F4): that is the X as well.
+    // Accepted, the close would end a program whose main window is hidden.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 } // namespace velm::app

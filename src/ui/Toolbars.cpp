@@ -253,7 +253,7 @@ FixedToolbar::FixedToolbar(const QString& title, QSize size, QWidget* parent)
     setMovable(false);
     setFloatable(false);
     setFixedSize(size);
-    // Qt draws no grip for a toolbar that cannot move; its room stays, inside the frame.
+    // Qt leaves no room for a grip on a toolbar that cannot move; a blank one keeps it.
     auto* gripRoom = new QWidget(this);
     gripRoom->setObjectName("GripRoom");
     gripRoom->setFixedSize(kGripExtent - style()->pixelMetric(QStyle::PM_ToolBarFrameWidth), 1);

@@ -57,9 +57,9 @@ private:
     QPointer<QToolBar> dropBefore_; // as the row was when the toolbar was last dropped
 };
 
-// A toolbar that stays where its window puts it: it neither moves nor floats. Its buttons are
-// packed as a docked DockToolbar's are, after a blank grip's room, so that they stand where
-// they would in a dock.
+// A toolbar that stays where its window puts it: it neither moves nor floats. It has a
+// DockToolbar's frame and packing, and its first button stands 11 pixels from its left edge,
+// frame included, where a movable toolbar's grip would end.
 class FixedToolbar : public QToolBar {
     Q_OBJECT
 public:

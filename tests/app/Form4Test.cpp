@@ -19,6 +19,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
+
 namespace velm::app {
 namespace {
 
@@ -172,9 +174,19 @@ TEST_F(Form4Test, WebsiteButtonOpensTheMakersSite) {
     EXPECT_EQ(opened.urls, QList<QUrl>{QUrl(kMakerWebsite)});
 }
 
-// X closes the toolbar and unchecks its tray item; a hidden main window comes back only where
-// no tray icon would lead back to it.
+// X, or the window manager's close, hides the toolbar and unchecks its tray item; a hidden main
+// window comes back only where no tray icon would lead back to it.
 TEST_F(Form4Test, CloseHidesTheToolbarAndNeverLeavesTheProgramWithoutAWindow) {
+    const std::pair<const char*, std::function<void()>> closers[] = {
+        {"X",
+         [&] {
+             QTest::mouseClick(button("ToolbarButton2"), Qt::LeftButton);
+         }},
+        {"WindowManager",
+         [&] {
+             toolbar->close();
+         }},
+    };
     const struct {
         const char* name;
         bool mainShown;
@@ -185,16 +197,18 @@ TEST_F(Form4Test, CloseHidesTheToolbarAndNeverLeavesTheProgramWithoutAWindow) {
         {"MainHiddenWithTray", false, true, false},
         {"MainHiddenWithoutTray", false, false, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        trayAvailable = c.tray;
-        main->setVisible(c.mainShown);
-        toolbar->show();
-        main->VelmLaunchToolbar1->setChecked(true);
-        QTest::mouseClick(button("ToolbarButton2"), Qt::LeftButton);
-        EXPECT_FALSE(toolbar->isVisible());
-        EXPECT_FALSE(main->VelmLaunchToolbar1->isChecked());
-        EXPECT_EQ(main->isVisible(), c.mainShownAfter);
+    for (const auto& [closer, closeToolbar] : closers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(closer) + " " + c.name);
+            trayAvailable = c.tray;
+            main->setVisible(c.mainShown);
+            toolbar->show();
+            main->VelmLaunchToolbar1->setChecked(true);
+            closeToolbar();
+            EXPECT_FALSE(toolbar->isVisible());
+            EXPECT_FALSE(main->VelmLaunchToolbar1->isChecked());
+            EXPECT_EQ(main->isVisible(), c.mainShownAfter);
+        }
     }
 }
 
