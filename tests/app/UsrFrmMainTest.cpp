@@ -206,6 +206,8 @@ TEST_F(UsrFrmMainTest, ASaveTheStoreRefusesKeepsTheEditorOpenWithItsTexts) {
 }
 
 TEST_F(UsrFrmMainTest, TypedEditsStayWhenTheEditorLosesActivation) {
+    // The start-up load has run, as it has long before a user opens the editor.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->Timer2->isActive(); }));
     main->show();
     editor->show();
     editor->activateWindow();
