@@ -1,12 +1,16 @@
 #include "app/Forms.h"
 
 #include "app/AboutBox.h"
+#include "app/Form4.h"
 #include "app/PendingForms.h"
+#include "app/UsrFrmMain.h"
 #include "app/velmorafrm.h"
 #include "tools/alarm/Form1.h"
 #include "tools/cipher/crypt.h"
 #include "tools/cleaner/Clean.h"
 #include "tools/download/Form3.h"
+
+#include <QTimer>
 
 #include <memory>
 
@@ -43,7 +47,10 @@ void createForms(const AppServices& services) {
     Forms& f = forms();
     make(f.velmorafrm, services);
     make(f.AboutBox, f.velmorafrm);
-    make(f.UsrFrmMain);
+    make(f.UsrFrmMain, f.velmorafrm->AMReg1);
+    // Every close of the editor, by Save or its close box, reloads the slots into every view.
+    QObject::connect(f.UsrFrmMain, &QDialog::finished, f.velmorafrm->Timer2,
+                     qOverload<>(&QTimer::start));
     make(f.ZipWiz);
     make(f.CreateZip);
     make(f.AddPass);

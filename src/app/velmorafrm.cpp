@@ -1,9 +1,12 @@
 #include "app/velmorafrm.h"
 
 #include "app/AboutBox.h"
+#include "app/DesktopCommands.h"
+#include "app/Form4.h"
 #include "app/Forms.h"
 #include "app/PendingForms.h"
 #include "app/UserDefinedSlot.h"
+#include "app/UsrFrmMain.h"
 #include "app/Version.h"
 #include "platform/DesktopAlias.h"
 #include "platform/DesktopPanels.h"
@@ -53,7 +56,6 @@ xcb_connection_t* x11Connection() {
 }
 
 const QString kHideTaskbar = QStringLiteral("Hide Taskbar");
-constexpr const char* kExplorerCommand = "C:\\WINDOWS\\EXPLORER.EXE /n,/e,C:\\";
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QRect bounds) {
     return ui::place(new QPushButton(caption, parent), name, bounds);
@@ -457,19 +459,25 @@ void Tvelmorafrm::FormCreate() {
 void Tvelmorafrm::Timer2Timer() {
     Timer2->stop();
     const UserDefinedSlots stored = readUserDefinedSlots(AMReg1);
+    forms().UsrFrmMain->showSlots(stored);
+    TForm4* launchBar = forms().Form4;
     QAction* const captions[] = {UserDefined11, UserDefined21, UserDefined31, UserDefined41};
     QToolButton* const buttons[] = {Ud1, Ud2, Ud3, UD4};
+    QToolButton* const launchBarButtons[] = {launchBar->Ud1, launchBar->Ud2, launchBar->Ud3,
+                                             launchBar->UD4};
     for (int n = 0; n < kSlotCount; ++n) {
         const QString name = QString::fromStdString(stored[n].name);
         // A name is shown as typed: "&" is no menu accelerator here.
         captions[n]->setText(QString(name).replace('&', "&&"));
         buttons[n]->setToolTip(name);
+        launchBarButtons[n]->setToolTip(name);
         launchCommands_[n] = stored[n].command;
         // A slot without a command shows its number again rather than the icon of a program
         // it no longer starts.
         const QIcon glyph =
             launchCommands_[n].empty() ? QIcon() : platform::programIcon(launchCommands_[n]);
         ui::setButtonGlyph(buttons[n], glyph);
+        ui::setButtonGlyph(launchBarButtons[n], glyph);
     }
     Timer2->stop();
 }
@@ -493,6 +501,15 @@ void Tvelmorafrm::Button17Click() {
     forms().ChessMain->exec();
 }
 void Tvelmorafrm::ToolbarButton5Click() {
+    openSlotEditor();
+}
+
+// A load still pending runs first: the editor then shows the stored slots, and no tick
+// overwrites what the user types while it is open. Closing it, by Save or the close box,
+// restarts Timer2 (connected in createForms), so every view shows what is stored.
+void Tvelmorafrm::openSlotEditor() {
+    if (Timer2->isActive())
+        Timer2Timer();
     forms().UsrFrmMain->exec();
 }
 
@@ -552,8 +569,7 @@ void Tvelmorafrm::UserDefined41Click() {
 }
 
 void Tvelmorafrm::Modify1Click() {
-    Timer2->stop();
-    forms().UsrFrmMain->exec();
+    openSlotEditor();
 }
 
 // Emptying the trash is the shipped script's work.
@@ -570,7 +586,7 @@ void Tvelmorafrm::ToolbarButton10Click() {
 }
 
 void Tvelmorafrm::ToolbarButton11Click() {
-    startProgram("control.exe", platform::SW_HIDE);
+    startProgram(kControlPanelCommand, platform::SW_HIDE);
 }
 
 void Tvelmorafrm::Button3Click() {

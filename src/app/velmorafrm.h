@@ -117,6 +117,8 @@ public:
     // nothing.
     void launchSlot(int slot);
     const std::string& launchCommand(int slot) const { return launchCommands_.at(slot - 1); }
+    // Whether the desktop shows tray icons, the way back to a hidden main window.
+    bool trayAvailable() const { return trayAvailable_(); }
 
 public slots:
     void FormCreate();
@@ -187,6 +189,7 @@ private:
     void createMenu();
     void createTrayMenu();
     void createTrayIcon();
+    void openSlotEditor();
     void applyStoredProperties();
     QToolBar* addToolbar(const char* name, const QString& caption, int buttons);
     void toggleToolbar(QToolBar* toolbar, QAction* item);

@@ -97,13 +97,17 @@ public:
     }
 };
 
+// Shared by every toolbar; lives with the process.
+QStyle* dockStyle() {
+    static auto* const style = new DockToolbarStyle;
+    return style;
+}
+
 } // namespace
 
 DockToolbar::DockToolbar(const QString& title, QSize dockedSize, QWidget* parent)
     : QToolBar(title, parent), dockedSize_(dockedSize), closeBox_(new CloseBox(this)) {
-    // Shared by every toolbar; lives with the process.
-    static auto* const dockStyle = new DockToolbarStyle;
-    setStyle(dockStyle);
+    setStyle(dockStyle());
     setFixedSize(dockedSize_);
 
     closeBox_->setObjectName("CloseBox");
@@ -243,13 +247,26 @@ void DockToolbar::joinFirstRow() {
         window->addToolBar(Qt::TopToolBarArea, this);
 }
 
+FixedToolbar::FixedToolbar(const QString& title, QSize size, QWidget* parent)
+    : QToolBar(title, parent) {
+    setStyle(dockStyle());
+    setMovable(false);
+    setFloatable(false);
+    setFixedSize(size);
+    // Qt leaves no room for a grip on a toolbar that cannot move; a blank one keeps it.
+    auto* gripRoom = new QWidget(this);
+    gripRoom->setObjectName("GripRoom");
+    gripRoom->setFixedSize(kGripExtent - style()->pixelMetric(QStyle::PM_ToolBarFrameWidth), 1);
+    addWidget(gripRoom);
+}
+
 QToolButton* addToolbarButton(QToolBar* bar, const QString& name, const QString& hint,
-                              const QString& icon, const QString& caption, int size) {
+                              const QString& icon, const QString& caption, QSize size) {
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setToolTip(hint);
     button->setAutoRaise(true);
-    button->setFixedSize(size, size);
+    button->setFixedSize(size);
     if (!icon.isEmpty())
         button->setIcon(QIcon(icon));
     if (!caption.isEmpty())

@@ -57,9 +57,19 @@ private:
     QPointer<QToolBar> dropBefore_; // as the row was when the toolbar was last dropped
 };
 
-// Adds a `size` x `size` button to `bar`; `icon` may be empty for a caption-only button.
+// A toolbar that stays where its window puts it: it neither moves nor floats. It has a
+// DockToolbar's frame and packing, and its first button stands 11 pixels from its left edge,
+// frame included, where a movable toolbar's grip would end.
+class FixedToolbar : public QToolBar {
+    Q_OBJECT
+public:
+    FixedToolbar(const QString& title, QSize size, QWidget* parent);
+};
+
+// Adds a button of `size` to `bar`; `icon` may be empty for a caption-only button.
 QToolButton* addToolbarButton(QToolBar* bar, const QString& name, const QString& hint,
-                              const QString& icon, const QString& caption = {}, int size = 32);
+                              const QString& icon, const QString& caption = {},
+                              QSize size = {32, 32});
 
 // Shows `glyph` on the button, or its caption again when the glyph is null.
 void setButtonGlyph(QToolButton* button, const QIcon& glyph);

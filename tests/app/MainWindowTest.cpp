@@ -2,6 +2,7 @@
 #include "app/Forms.h"
 #include "app/Version.h"
 #include "app/velmorafrm.h"
+#include "support/OpenedUrls.h"
 #include "support/QtPrinters.h"
 #include "support/TempRegistry.h"
 #include "tools/alarm/Form1.h"
@@ -18,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -44,25 +44,7 @@
 namespace velm::app {
 namespace {
 
-// Receives what the program hands to the desktop to open.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-public:
-    explicit OpenedUrls(const QStringList& schemes) : schemes_(schemes) {
-        for (const auto& scheme : schemes_)
-            QDesktopServices::setUrlHandler(scheme, this, "open");
-    }
-    ~OpenedUrls() override {
-        for (const auto& scheme : schemes_)
-            QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-
-private:
-    QStringList schemes_;
-};
+using test::OpenedUrls;
 
 class MainWindowTest : public testing::Test {
 protected:
@@ -692,5 +674,3 @@ TEST_F(MainWindowTest, TheClockRingsTheAlarmThatStartTimerSet) {
 
 } // namespace
 } // namespace velm::app
-
-#include "MainWindowTest.moc"

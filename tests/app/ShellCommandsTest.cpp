@@ -2,11 +2,14 @@
 // the Minimize family, with program starts recorded instead of made.
 
 #include "app/AMReg.h"
+#include "app/Form4.h"
 #include "app/Forms.h"
 #include "app/UserDefinedSlot.h"
+#include "app/UsrFrmMain.h"
 #include "app/velmorafrm.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempRegistry.h"
+#include "ui/FileNameEdit.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TrayIcon.h"
 
@@ -258,6 +261,36 @@ TEST_F(ShellCommandsTest, SlotsLoadIntoEveryViewAndLaunchFromEachPlace) {
                                           {"notepad.exe", platform::SW_SHOWNORMAL}}));
 }
 
+TEST_F(ShellCommandsTest, ClosingTheEditorReloadsTheStoredSlotsIntoEveryView) {
+    storeSlots({{{"Tool", "/bin/sh"}, {}, {}, {}}});
+    main->Timer2Timer();
+    EXPECT_EQ(forms().Form4->Ud1->toolTip(), "Tool");
+    EXPECT_FALSE(forms().Form4->Ud1->icon().isNull());
+
+    TUsrFrmMain* editor = forms().UsrFrmMain;
+    editor->open();
+    editor->Edit1->setText("Typed, not saved");
+    main->activateWindow(); // losing activation keeps the edits
+    QTest::qWait(400);
+    EXPECT_EQ(editor->Edit1->text(), "Typed, not saved");
+
+    editor->reject(); // the close box
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor->Edit1->text() == "Tool"; }, 2000));
+    EXPECT_EQ(editor->Edit2->text(), "/bin/sh");
+}
+
+TEST_F(ShellCommandsTest, TheEditorOpenedBeforeTheFirstLoadShowsTheStoredSlots) {
+    storeSlots({{{"Tool", "/bin/sh"}, {}, {}, {}}});
+    main->Timer2->start(); // the load at start-up is still to come
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        shown = forms().UsrFrmMain->Edit1->text() + " " + forms().UsrFrmMain->Edit2->text();
+        forms().UsrFrmMain->reject();
+    });
+    main->ToolbarButton5->click();
+    EXPECT_EQ(shown, "Tool /bin/sh");
+}
+
 TEST_F(ShellCommandsTest, FirstLoadWithoutStoredSlotsEmptiesTheCaptions) {
     main->Timer2Timer();
     for (QAction* item :
@@ -326,7 +359,8 @@ TEST_F(ShellCommandsTest, AFixedCommandWithoutItsDesktopProgramIsExplained) {
     main->Edit1->setText("no-such-program");
     main->Button14->click(); // an ordinary command fails silently
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].startsWith("Velmora!: No settings application")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Velmora!: No settings application"))
+        << messages[0].toStdString();
     EXPECT_TRUE(messages[1].startsWith("Velmora!: No text editor")) << messages[1].toStdString();
 }
 
