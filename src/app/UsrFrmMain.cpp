@@ -30,37 +30,33 @@ TUsrFrmMain::TUsrFrmMain(TAMReg& settings, QWidget* parent)
     setFont(ui::layoutFont(11));
     setFixedSize(kClientSize);
 
-    auto nameEdit = [this](const char* name, int top, const QString& text) {
-        return ui::place(new QLineEdit(text, this), name, {{152, top}, kEditSize});
-    };
-    auto fileEdit = [this](const char* name, int top) {
-        auto* edit = ui::place(new ui::FileNameEdit(this), name, {{152, top}, kEditSize});
-        edit->Filter = "EXE files (*.exe);;All files (*)";
-        return edit;
-    };
-    // Row by row, so that Tab goes from a name to its file, then to the next name.
-    Edit1 = nameEdit("Edit1", 34, "User Defined 1");
-    Label1 = labelBeside(this, "Label1", "Program Name", 72, Edit1);
-    Edit2 = fileEdit("Edit2", 64);
-    Label2 = labelBeside(this, "Label2", "File Name", 96, Edit2);
-    Edit3 = nameEdit("Edit3", 98, "User Defined 2");
-    Label3 = labelBeside(this, "Label3", "Program Name", 72, Edit3);
-    Edit4 = fileEdit("Edit4", 128);
-    Label4 = labelBeside(this, "Label4", "File Name", 96, Edit4);
-    Edit5 = nameEdit("Edit5", 162, "User Defined 3");
-    Label5 = labelBeside(this, "Label5", "Program Name", 72, Edit5);
-    Edit6 = fileEdit("Edit6", 192);
-    Label6 = labelBeside(this, "Label6", "File Name", 96, Edit6);
-    Edit7 = nameEdit("Edit7", 226, "User Defined 4");
-    Label7 = labelBeside(this, "Label7", "Program Name", 72, Edit7);
-    Edit8 = fileEdit("Edit8", 256);
-    Label8 = labelBeside(this, "Label8", "File Name", 96, Edit8);
+    // Row by row, so that Tab goes from a name to its file, then to the next name. Slot n has
+    // the name edit Edit(2n-1) and the file edit Edit(2n), each with the label of that number.
+    QLabel** const labels[] = {&Label1, &Label2, &Label3, &Label4,
+                               &Label5, &Label6, &Label7, &Label8};
+    QLineEdit** const names[] = {&Edit1, &Edit3, &Edit5, &Edit7};
+    ui::FileNameEdit** const files[] = {&Edit2, &Edit4, &Edit6, &Edit8};
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        const int top = 34 + 64 * slot;
+        const QString nameNumber = QString::number(2 * slot + 1);
+        const QString fileNumber = QString::number(2 * slot + 2);
+        QLineEdit* name =
+            ui::place(new QLineEdit(QStringLiteral("User Defined %1").arg(slot + 1), this),
+                      qPrintable("Edit" + nameNumber), {{152, top}, kEditSize});
+        *labels[2 * slot] =
+            labelBeside(this, qPrintable("Label" + nameNumber), "Program Name", 72, name);
+        auto* file = ui::place(new ui::FileNameEdit(this), qPrintable("Edit" + fileNumber),
+                               {{152, top + 30}, kEditSize});
+        file->Filter = "EXE files (*.exe);;All files (*)";
+        *labels[2 * slot + 1] =
+            labelBeside(this, qPrintable("Label" + fileNumber), "File Name", 96, file);
+        *names[slot] = nameEdits_[slot] = name;
+        *files[slot] = commandEdits_[slot] = file;
+    }
     Button3 = ui::place(new QPushButton("Save and Exit", this), "Button3", {216, 288, 169, 25});
     ui::fitCaption(Button3);
     connect(Button3, &QPushButton::clicked, this, &TUsrFrmMain::Button3Click);
 
-    nameEdits_ = {Edit1, Edit3, Edit5, Edit7};
-    commandEdits_ = {Edit2, Edit4, Edit6, Edit8};
     move(kScreenPosition); // where the editor always opens, not centred
 }
 

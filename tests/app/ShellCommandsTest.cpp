@@ -7,6 +7,7 @@
 #include "app/UserDefinedSlot.h"
 #include "app/UsrFrmMain.h"
 #include "app/velmorafrm.h"
+#include "support/FileContents.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempRegistry.h"
 #include "ui/FileNameEdit.h"
@@ -321,11 +322,6 @@ TEST_F(ShellCommandsTest, DesktopCommandsReachTheProgramStarter) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_F(ShellCommandsTest, ClearDocsEmptiesTheRecentListFromEachPlace) {
     const std::filesystem::path list = home.path() / "data" / "recently-used.xbel";
     std::filesystem::create_directories(list.parent_path());
@@ -338,7 +334,7 @@ TEST_F(ShellCommandsTest, ClearDocsEmptiesTheRecentListFromEachPlace) {
              }}) {
         std::ofstream(list) << withBookmark;
         run();
-        const std::string now = readFile(list);
+        const std::string now = test::fileContents(list);
         EXPECT_NE(now.find("<xbel"), std::string::npos) << now;
         EXPECT_EQ(now.find("<bookmark"), std::string::npos) << now;
     }
@@ -346,7 +342,8 @@ TEST_F(ShellCommandsTest, ClearDocsEmptiesTheRecentListFromEachPlace) {
 
 TEST_F(ShellCommandsTest, AddToStartUpWritesTheAutostartEntryOfTheRegisteredProgram) {
     main->ToolbarButton9->click();
-    const std::string entry = readFile(home.path() / "config" / "autostart" / "Velmora!.desktop");
+    const std::string entry =
+        test::fileContents(home.path() / "config" / "autostart" / "Velmora!.desktop");
     EXPECT_NE(entry.find("\nExec=/opt/velmora/velm\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nPath=/opt/velmora\n"), std::string::npos) << entry;
 }
@@ -414,8 +411,7 @@ TEST_F(SlotStartTest, ASlotStartsItsProgramWithItsArguments) {
 
     main->Ud1->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(out); }, 10000));
-    std::ifstream result(out);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(result), {}), "[one][two words]");
+    EXPECT_EQ(test::fileContents(out), "[one][two words]");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/FileError.h"
 #include "support/ExpectError.h"
+#include "support/FileContents.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 
@@ -24,11 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempTree;
-
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Every file below `root`, relative to it, so that a shortcut in a wrong folder shows.
 std::set<std::string> filesBelow(const fs::path& root) {
@@ -74,11 +70,11 @@ TEST_F(ShortcutsTest, ByDefaultTheProgramStartsAtLogin) {
     shortcuts.Create();
 
     EXPECT_EQ(filesBelow(tree.root()), std::set<std::string>{"config/autostart/Velmora!.desktop"});
-    EXPECT_EQ(read(home.autostartEntry()), "[Desktop Entry]\n"
-                                           "Type=Application\n"
-                                           "Name=Velmora!\n"
-                                           "Exec=\"/opt/My \\\\$Apps/velm\"\n"
-                                           "Path=/opt/My $Apps\n");
+    EXPECT_EQ(test::fileContents(home.autostartEntry()), "[Desktop Entry]\n"
+                                                         "Type=Application\n"
+                                                         "Name=Velmora!\n"
+                                                         "Exec=\"/opt/My \\\\$Apps/velm\"\n"
+                                                         "Path=/opt/My $Apps\n");
 }
 
 TEST_F(ShortcutsTest, TheFlagsChooseTheFolders) {
@@ -173,12 +169,12 @@ TEST_F(ShortcutsTest, WithoutAProgramTheEntryIsStillWritten) {
     TShortcuts shortcuts(folders());
     shortcuts.IconFile = "/opt/velmora/velm.png";
     shortcuts.Create();
-    EXPECT_EQ(read(home.autostartEntry()), "[Desktop Entry]\n"
-                                           "Type=Application\n"
-                                           "Name=Velmora!\n"
-                                           "Exec=\n"
-                                           "Path=\n"
-                                           "Icon=/opt/velmora/velm.png\n");
+    EXPECT_EQ(test::fileContents(home.autostartEntry()), "[Desktop Entry]\n"
+                                                         "Type=Application\n"
+                                                         "Name=Velmora!\n"
+                                                         "Exec=\n"
+                                                         "Path=\n"
+                                                         "Icon=/opt/velmora/velm.png\n");
 }
 
 TEST_F(ShortcutsTest, RepeatingReplacesTheShortcut) {
@@ -188,7 +184,8 @@ TEST_F(ShortcutsTest, RepeatingReplacesTheShortcut) {
     shortcuts.RunProgram = "/opt/new/velm";
     shortcuts.Create();
     EXPECT_EQ(filesBelow(tree.root()), std::set<std::string>{"config/autostart/Velmora!.desktop"});
-    EXPECT_NE(read(home.autostartEntry()).find("Exec=/opt/new/velm\n"), std::string::npos);
+    EXPECT_NE(test::fileContents(home.autostartEntry()).find("Exec=/opt/new/velm\n"),
+              std::string::npos);
 }
 
 TEST_F(ShortcutsTest, AFolderWithoutAPlaceIsRefused) {
@@ -234,7 +231,7 @@ TEST_F(ShortcutsTest, TheEntryPassesTheDesktopFileValidator) {
     for (int c; (c = std::fgetc(out)) != EOF;)
         report += static_cast<char>(c);
     EXPECT_EQ(::pclose(out), 0) << report;
-    EXPECT_EQ(report, "") << read(entry);
+    EXPECT_EQ(report, "") << test::fileContents(entry);
 }
 
 } // namespace

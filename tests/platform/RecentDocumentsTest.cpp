@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "support/ExpectError.h"
+#include "support/FileContents.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
 
@@ -19,11 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::TempTree;
-
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 constexpr const char* kTwoBookmarks = R"(<?xml version="1.0" encoding="UTF-8"?>
 <xbel version="1.0"
@@ -63,13 +59,13 @@ TEST(RecentDocumentsTest, ClearingLeavesAnEmptyListWithTheFilesMode) {
 
     clearRecentDocuments(file);
 
-    EXPECT_EQ(read(file), kEmptyList);
+    EXPECT_EQ(test::fileContents(file), kEmptyList);
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
     if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
         const std::string check = "xmllint --noout '" + file + "'";
-        EXPECT_EQ(std::system(check.c_str()), 0) << "not well-formed: " << read(file);
+        EXPECT_EQ(std::system(check.c_str()), 0) << "not well-formed: " << test::fileContents(file);
     }
 }
 

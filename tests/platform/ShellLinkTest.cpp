@@ -2,6 +2,7 @@
 
 #include "platform/FileError.h"
 #include "support/ExpectError.h"
+#include "support/FileContents.h"
 #include "support/TempTree.h"
 
 #include <gtest/gtest.h>
@@ -15,29 +16,24 @@ namespace {
 
 using test::TempTree;
 
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 TEST(ShellLinkTest, WritesADesktopEntry) {
     TempTree tree;
     const auto file = tree.path("Velmora!.desktop");
     saveShellLink({"Velmora!", "/opt/velmora/velm", "/opt/velmora", "/opt/velmora/velm.png"}, file);
-    EXPECT_EQ(read(file), "[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Velmora!\n"
-                          "Exec=/opt/velmora/velm\n"
-                          "Path=/opt/velmora\n"
-                          "Icon=/opt/velmora/velm.png\n");
+    EXPECT_EQ(test::fileContents(file), "[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Name=Velmora!\n"
+                                        "Exec=/opt/velmora/velm\n"
+                                        "Path=/opt/velmora\n"
+                                        "Icon=/opt/velmora/velm.png\n");
 
     // Written again without an icon, the entry has no Icon key left over.
     saveShellLink({" Tab\there", "", "C:\\odd", ""}, file);
-    EXPECT_EQ(read(file), "[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=\\sTab\\there\n"
-                          "Exec=\n"
-                          "Path=C:\\\\odd\n");
+    EXPECT_EQ(test::fileContents(file), "[Desktop Entry]\n"
+                                        "Type=Application\n"
+                                        "Name=\\sTab\\there\n"
+                                        "Exec=\n"
+                                        "Path=C:\\\\odd\n");
 }
 
 // The target must reach the launcher as one argument, character for character: the Exec
@@ -63,7 +59,7 @@ TEST(ShellLinkTest, QuotesTheTargetForTheExecKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         saveShellLink({"x", c.target, "", ""}, file);
-        const std::string text = read(file);
+        const std::string text = test::fileContents(file);
         const auto start = text.find("Exec=");
         ASSERT_NE(start, std::string::npos);
         EXPECT_EQ(text.substr(start, text.find('\n', start) - start), c.exec);
