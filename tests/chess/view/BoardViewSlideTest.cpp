@@ -91,7 +91,8 @@ TEST(BoardViewSlide, RepaintsEveryStepAndWaitsLongerThanTheDelay) {
     QElapsedTimer clock;
     clock.start();
     view.AnimateMove(Square::G1, Square::F3, 2);
-    EXPECT_GT(clock.elapsed(), 2 * steps);
+    // Each step waits more than the delay.
+    EXPECT_GT(clock.nsecsElapsed(), qint64{2'000'000} * steps);
     EXPECT_GE(counter.paints, steps);
     // The slide draws over the canvas, never into it.
     EXPECT_EQ(view.Canvas(), before);
