@@ -7,14 +7,20 @@
 
 #include "chess/engine/BoardPainter.h"
 #include "chess/engine/ChessBoard.h"
+#include "ui/QtThreadHost.h"
 
+#include <QCursor>
 #include <QFont>
+#include <QImage>
 #include <QPen>
 #include <QPixmap>
+#include <QPoint>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QTimer;
 
@@ -104,13 +110,56 @@ public:
     void DrawBoardLines() override;
     void AnimateMove(Square from, Square to, int delay) override;
 
+    // The points a slide shows the piece at, one pixel apart, in order. A knight goes
+    // sideways first, then up or down; any other piece goes straight, stepping along the
+    // longer axis and carrying the other coordinate as a real number truncated toward zero.
+    static std::vector<QPoint> slidePath(QPoint from, QPoint to, bool knight);
+
     // What has been drawn so far, for tests and screenshots.
     const QImage& Canvas() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class DragPhase { Idle, Pressed, Dragging };
+
+    // The whole board into the canvas; the first time also starts the engine.
+    void PaintBoard();
+    // The canvas matches the widget's size; false while there is nothing to draw on.
+    bool PrepareCanvas();
+    void DrawBorderOn(QPainter& painter);
+    void DrawSquaresOn(QPainter& painter);
+    void DrawPieceOn(QPainter& painter, Square square, char letter);
+    void DrawGridOn(QPainter& painter, const QColor& color);
+    // Fills the painter's clip with the bitmap, tiled from the top-left corner, or the colour.
+    void FillArea(QPainter& painter, const QPixmap& bitmap, TColor color);
+    QPoint ScreenCell(Square square) const;
+    QRect SquareRect(Square square) const;
+    QPoint PieceTopLeft(Square square) const;
+    const QImage* PieceImage(char letter) const;
+
+    // Shows the moving piece (dragged or sliding) at a new place and repaints both places.
+    void MoveOverlay(QPoint topLeft, bool now);
+    void HideOverlay();
+
+    // Returns whether a drop at the point would be accepted.
+    bool DragOver(QPoint point);
+    void DropDrag(QPoint point);
+    void CancelDrag();
+    void EndDrag();
+    void TrackResizeGrip(QPoint point, Qt::MouseButtons buttons);
+    bool InResizeGrip(QPoint point) const;
+
+    // The engine's hand-offs arrive through this object, apart from the widget, so that the
+    // board can still be served while the view is being destroyed.
+    QObject engineContext_;
+    ui::QtThreadHost engineHost_{&engineContext_};
     std::unique_ptr<TChessBoard> board_;
     int sizeOfSquare_ = 40;
     int sizeOfBorder_ = 24;
@@ -130,7 +179,31 @@ private:
     int resizeMinSize_ = 100;
     int resizeMaxSize_ = 1000;
     QImage canvas_;
+    // A property changed while the view was hidden: the next paint draws everything.
+    bool canvasStale_ = true;
+    bool paintedOnce_ = false;
+    bool closing_ = false;
     QTimer* pollTimer_ = nullptr;
+
+    QPixmap builtinPieceSet_;
+    int pieceCell_ = 0;
+    std::vector<QImage> pieceImages_;
+    // Rows white and black; entries pawn, knight, bishop, rook, queen, king into pieceImages_.
+    std::array<std::array<int, 7>, 2> pieceImageTable_{};
+
+    // The piece being dragged or slid, drawn over the canvas.
+    QImage overlayImage_;
+    QPoint overlayPos_;
+    bool overlayShown_ = false;
+
+    DragPhase dragPhase_ = DragPhase::Idle;
+    Square dragSource_ = Square::None;
+    QPoint pressPoint_;
+    QCursor cursorBeforeDrag_;
+    QObject* watchedWindow_ = nullptr;
+
+    bool resizing_ = false;
+    QCursor savedCursor_;
 };
 
 } // namespace velm::chess
