@@ -84,9 +84,9 @@ TChessMain::TChessMain(const MakerLinks& links, QWidget* parent)
     ChessBoard1->SetResizable(false);
     ChessBoard1->SetResizeMinSize(100);
     ChessBoard1->SetResizeMaxSize(1000);
+    // The computer plays neither side, as the board starts; writing that would set the engine
+    // going before the view has given it its way to this thread.
     TChessBoard& board = ChessBoard1->Board();
-    board.SetComputerPlaysWhite(false);
-    board.SetComputerPlaysBlack(false);
     board.SetCustomEngine(false);
     board.SetSearchDepth(1);
     board.SetThinkingPriority(TThreadPriority::tpNormal);
@@ -128,13 +128,15 @@ TChessMain::TChessMain(const MakerLinks& links, QWidget* parent)
     ui::centreOnScreen(this);
 }
 
+// The board goes first, while this window is still whole: ending its engine runs the event
+// loop, which may deliver events to the window. A move the engine hands over meanwhile must
+// not show a message from a window that is closing.
 TChessMain::~TChessMain() {
-    // The engine may still hand over a move while the board goes; nothing may reach this
-    // window then.
     TChessBoard& board = ChessBoard1->Board();
     board.OnCheck = nullptr;
     board.OnIllegalMove = nullptr;
     board.OnMate = nullptr;
+    delete ChessBoard1;
 }
 
 void TChessMain::StopClock() {

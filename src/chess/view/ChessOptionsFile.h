@@ -64,10 +64,10 @@ struct GameOptions {
     bool showMessage = true;         // "Show Message When Time Up", else "Blink Caption ..."
     bool computerPlay = false;       // "Enable Computer Play"
     bool computerPlaysWhite = false; // "Computer Plays White", else "... Black"
-    std::optional<int> darkSquares;  // index into kDarkSquareChoices
-    bool lineBorders = true;         // "Line Borders"
-    std::optional<int> timedFor;     // index into kTimedGameChoices
-    bool whiteOnBottom = false;      // "White on bottom"
+    std::optional<int> darkSquares = std::nullopt; // index into kDarkSquareChoices
+    bool lineBorders = true;                       // "Line Borders"
+    std::optional<int> timedFor = std::nullopt;    // index into kTimedGameChoices
+    bool whiteOnBottom = false;                    // "White on bottom"
 
     bool operator==(const GameOptions&) const = default;
 };
