@@ -4,7 +4,10 @@
 #include "app/Form4.h"
 #include "app/PendingForms.h"
 #include "app/UsrFrmMain.h"
+#include "app/Version.h"
 #include "app/velmorafrm.h"
+#include "chess/view/ChessMain.h"
+#include "chess/view/GameConfigMain.h"
 #include "tools/alarm/Form1.h"
 #include "tools/cipher/crypt.h"
 #include "tools/cleaner/Clean.h"
@@ -58,8 +61,8 @@ void createForms(const AppServices& services) {
     make(f.Form1, f.velmorafrm->Clock1, f.velmorafrm->Label1);
     make(f.Form3);
     make(f.cool2);
-    make(f.ChessMain);
-    make(f.GameConfigMain);
+    make(f.ChessMain, TChessMain::MakerLinks{kMakerWebsite, kMakerMail});
+    make(f.GameConfigMain, f.ChessMain);
     make(f.crypt);
     make(f.extract);
     make(f.Form4);

@@ -8,6 +8,11 @@
 
 class QWidget;
 
+namespace velm::chess {
+class TChessMain;
+class TGameConfigMain;
+} // namespace velm::chess
+
 namespace velm::tools {
 class TClean;
 class TForm1;
@@ -27,8 +32,8 @@ using tools::TClean;
 using tools::TForm1;
 using tools::TForm3;
 class Tcool2;
-class TChessMain;
-class TGameConfigMain;
+using chess::TChessMain;
+using chess::TGameConfigMain;
 using tools::Tcrypt;
 class Textract;
 class TForm4;

@@ -19,8 +19,6 @@ VELM_PENDING_FORM(TZipWiz, "ZipWiz", "Zip File Master");
 VELM_PENDING_FORM(TCreateZip, "CreateZip", "Create New Zip File");
 VELM_PENDING_FORM(TAddPass, "AddPass", "Password");
 VELM_PENDING_FORM(Tcool2, "cool2", "Quick ZIP self Extractor Builder");
-VELM_PENDING_FORM(TChessMain, "ChessMain", "Rookwyn 2");
-VELM_PENDING_FORM(TGameConfigMain, "GameConfigMain", "Game Options");
 VELM_PENDING_FORM(Textract, "extract", "Extract Files.");
 
 #undef VELM_PENDING_FORM

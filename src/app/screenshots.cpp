@@ -4,6 +4,7 @@
 #include "app/Forms.h"
 #include "app/Splash.h"
 #include "app/velmorafrm.h"
+#include "chess/view/GameConfigMain.h"
 #include "platform/Registry.h"
 #include "tools/calculators/CalcDialogForm.h"
 #include "tools/calculators/SimpleCalcForm.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -56,6 +58,14 @@ int main(int argc, char** argv) {
     velm::app::Tvelmorafrm* main = velm::app::forms().velmorafrm;
     main->Clock1->setShowMode(velm::ui::TClockShowMode::scAnalog);
     ok = save(main, "-analog") && ok;
+    // The chess options dialog once per tab.
+    velm::chess::TGameConfigMain* options = velm::app::forms().GameConfigMain;
+    const char* tabSuffixes[] = {"-Timed", "-Computer", "-Colors", "-SaveLoad"};
+    for (int tab = 0; tab < options->PageControl1->count(); ++tab) {
+        options->PageControl1->setCurrentIndex(tab);
+        ok = save(options, tabSuffixes[tab]) && ok;
+    }
+    options->PageControl1->setCurrentIndex(0);
     // The tray icon's menu, as a right click on the icon opens it.
     ok = save(main->TrayMenu1) && ok;
     // The calculators' windows exist only while their components run them.

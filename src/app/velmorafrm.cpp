@@ -8,6 +8,7 @@
 #include "app/UserDefinedSlot.h"
 #include "app/UsrFrmMain.h"
 #include "app/Version.h"
+#include "chess/view/ChessMain.h"
 #include "platform/DesktopAlias.h"
 #include "platform/DesktopPanels.h"
 #include "platform/ProgramIcon.h"

@@ -9,6 +9,25 @@ FileDialogAnswerer& answerer() {
     static FileDialogAnswerer instance;
     return instance;
 }
+
+// Qt's ready-made dialogs take no default suffix; a dialog object does, and adds it before
+// its own overwrite question, so the question is about the file that will be written.
+std::optional<QString> askWithSuffix(QWidget* parent, const FileDialogRequest& request) {
+    const bool save = request.kind == FileDialogRequest::Kind::Save;
+    const QString title = !request.title.isEmpty() ? request.title
+                          : save                   ? QObject::tr("Save As")
+                                                   : QObject::tr("Open");
+    QFileDialog dialog(parent, title, QString(), request.filter);
+    if (!request.initialFile.isEmpty())
+        dialog.selectFile(request.initialFile);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
 } // namespace
 
 void setFileDialogAnswerer(FileDialogAnswerer a) {
@@ -18,6 +37,8 @@ void setFileDialogAnswerer(FileDialogAnswerer a) {
 std::optional<QString> askFileName(QWidget* parent, const FileDialogRequest& request) {
     if (answerer())
         return answerer()(request);
+    if (!request.defaultSuffix.isEmpty())
+        return askWithSuffix(parent, request);
     QString chosen;
     if (request.kind == FileDialogRequest::Kind::Open) {
         const QString title = request.title.isEmpty() ? QObject::tr("Open") : request.title;
@@ -41,7 +62,8 @@ FileDialog::FileDialog(const QString& name, FileDialogRequest::Kind kind, bool c
 }
 
 bool FileDialog::Execute(QWidget* parent) {
-    const auto chosen = askFileName(parent, {kind_, FileName, confirmOverwrite_, Title, Filter});
+    const auto chosen =
+        askFileName(parent, {kind_, FileName, confirmOverwrite_, Title, Filter, DefaultExt});
     if (!chosen)
         return false;
     FileName = *chosen;

@@ -19,6 +19,9 @@ struct FileDialogRequest {
     bool confirmOverwrite = true;
     QString title;  // empty: "Open" or "Save As"
     QString filter; // Qt's form: "Exe Files (*.exe);;All Files (*)"
+    // Added to a chosen name that has no suffix of its own ("rkw", without the dot); the
+    // dialog adds it before it checks for an existing file.
+    QString defaultSuffix;
 };
 
 // The chosen file name, or nothing when the user cancelled.
@@ -39,6 +42,7 @@ public:
     QString FileName;
     QString Title;
     QString Filter;
+    QString DefaultExt;
     // True with FileName set when the user picked a file; false when cancelled.
     bool Execute(QWidget* parent);
 
