@@ -4,6 +4,8 @@
 #include "app/Forms.h"
 #include "app/Splash.h"
 #include "app/velmorafrm.h"
+#include "chess/view/ChessBoardView.h"
+#include "chess/view/ChessMain.h"
 #include "chess/view/GameConfigMain.h"
 #include "platform/Registry.h"
 #include "tools/calculators/CalcDialogForm.h"
@@ -66,6 +68,26 @@ int main(int argc, char** argv) {
         ok = save(options, tabSuffixes[tab]) && ok;
     }
     options->PageControl1->setCurrentIndex(0);
+    // The game window once more, in the middle of a game (an Italian opening, both castled).
+    {
+        using velm::chess::Square;
+        velm::chess::TChessMain* game = velm::app::forms().ChessMain;
+        velm::chess::TChessBoard& board = game->ChessBoard1->Board();
+        board.SetAnimateMoves(false);
+        const std::pair<Square, Square> moves[] = {
+            {Square::E2, Square::E4}, {Square::E7, Square::E5}, {Square::G1, Square::F3},
+            {Square::B8, Square::C6}, {Square::F1, Square::C4}, {Square::G8, Square::F6},
+            {Square::D2, Square::D3}, {Square::F8, Square::C5}, {Square::E1, Square::G1},
+            {Square::D7, Square::D6}, {Square::C2, Square::C3}, {Square::E8, Square::G8},
+            {Square::C1, Square::G5}, {Square::H7, Square::H6}, {Square::G5, Square::F6},
+            {Square::D8, Square::F6}, {Square::B1, Square::D2}, {Square::C8, Square::E6},
+        };
+        for (const auto& [from, to] : moves)
+            board.ApplyMove(from, to);
+        ok = save(game, "-middlegame") && ok;
+        board.NewGame();
+        board.SetAnimateMoves(true);
+    }
     // The tray icon's menu, as a right click on the icon opens it.
     ok = save(main->TrayMenu1) && ok;
     // The calculators' windows exist only while their components run them.
