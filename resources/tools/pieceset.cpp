@@ -42,8 +42,11 @@ constexpr std::array<PieceGlyphs, 6> kPieces{{
 const QColor kWhiteFill(255, 255, 255);
 const QColor kWhiteEdge(0, 0, 0);
 const QColor kBlackFill(24, 24, 24);
-// Shows in the solid glyph's gaps and as the rim around it.
+// The rim around a black piece, so that it reads on dark squares.
 const QColor kBlackLight(236, 236, 236);
+// Shows in the solid glyph's gaps: the piece's inner lines. Mid grey, so that a king or queen,
+// whose glyphs have many gaps, still reads as black beside the white ones.
+const QColor kBlackDetail(128, 128, 128);
 
 // A piece-sized picture of which pixels are covered: 0 or 255 per pixel.
 using Coverage = QImage;
@@ -206,10 +209,12 @@ QImage pieceSet(const QRawFont& font) {
         fill(sheet, white, edge, kWhiteEdge);
         paintMask(sheet, white + below, whiteShape);
 
-        // Black: the solid glyph dark over a light ground that shows in its gaps, ringed by a
+        // Black: the solid glyph dark over a grey ground that shows in its gaps, ringed by a
         // light rim so that it reads on dark squares.
-        const Coverage blackShape = grown(silhouette(cover({piece.solid})));
+        const Coverage blackSilhouette = silhouette(cover({piece.solid}));
+        const Coverage blackShape = grown(blackSilhouette);
         paintCovered(sheet, black, blackShape, kBlackLight);
+        paintCovered(sheet, black, blackSilhouette, kBlackDetail);
         fill(sheet, black, piece.solid, kBlackFill);
         paintMask(sheet, black + below, blackShape);
     }
