@@ -42,7 +42,7 @@ void makeFolder(const fs::path& folder) {
 
 } // namespace
 
-TShortcuts::TShortcuts(platform::SpecialFolders folders)
+TShortcuts::TShortcuts(platform::ShellFolders folders)
     : FolderList(programGroups(folders.programs)), folders_(std::move(folders)) {
 }
 

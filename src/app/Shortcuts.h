@@ -2,7 +2,7 @@
 // The StartUp shortcut writer: puts a shortcut to a program into the folders its flags choose,
 // by default the autostart folder, so the program starts when the user logs in.
 
-#include "platform/SpecialFolders.h"
+#include "platform/ShellFolders.h"
 
 #include <filesystem>
 #include <string>
@@ -12,8 +12,7 @@ namespace velm::app {
 
 class TShortcuts {
 public:
-    explicit TShortcuts(
-        platform::SpecialFolders folders = platform::SpecialFolders::fromEnvironment());
+    explicit TShortcuts(platform::ShellFolders folders = platform::ShellFolders::fromEnvironment());
 
     std::string RunProgram;               // the program file the shortcut starts
     std::string Folder = "StartUp";       // the program group (a folder of the menus)
@@ -44,7 +43,7 @@ private:
     std::filesystem::path group(const std::filesystem::path& parent) const;
     std::filesystem::path programGroup() const;
 
-    platform::SpecialFolders folders_;
+    platform::ShellFolders folders_;
 };
 
 } // namespace velm::app

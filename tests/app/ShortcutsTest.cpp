@@ -44,7 +44,7 @@ struct ScratchHome {
         tree.folder("desktop");
         tree.folder("menu");
     }
-    platform::SpecialFolders folders() const {
+    platform::ShellFolders folders() const {
         return {tree.root() / "menu", tree.root() / "share/applications",
                 tree.root() / "config/autostart", tree.root() / "desktop"};
     }
@@ -57,7 +57,7 @@ class ShortcutsTest : public testing::Test {
 protected:
     ScratchHome home;
     const TempTree& tree = home.tree;
-    platform::SpecialFolders folders() const { return home.folders(); }
+    platform::ShellFolders folders() const { return home.folders(); }
 };
 
 TEST_F(ShortcutsTest, ByDefaultTheProgramStartsAtLogin) {

@@ -1,4 +1,4 @@
-#include "platform/SpecialFolders.h"
+#include "platform/ShellFolders.h"
 
 #include "support/ScopedEnvironment.h"
 #include "support/TempTree.h"
@@ -22,7 +22,7 @@ using test::TempTree;
 struct Case {
     const char* name;
     std::optional<std::string> home, dataHome, configHome; // relative to the scratch folder
-    SpecialFolders expected;                               // likewise
+    ShellFolders expected;                                 // likewise
 };
 
 // A leading "/" in a case is the scratch folder; "rel/..." stays relative.
@@ -36,7 +36,7 @@ fs::path inTree(const TempTree& tree, const fs::path& path) {
     return path.empty() ? path : fs::path(tree.root().string() + path.string());
 }
 
-TEST(SpecialFoldersTest, FollowTheBaseFoldersOfTheEnvironment) {
+TEST(ShellFoldersTest, FollowTheBaseFoldersOfTheEnvironment) {
     const Case cases[] = {
         {"defaults under home",
          "/home",
@@ -63,7 +63,7 @@ TEST(SpecialFoldersTest, FollowTheBaseFoldersOfTheEnvironment) {
         env.set("HOME", inTree(tree, c.home))
             .set("XDG_DATA_HOME", inTree(tree, c.dataHome))
             .set("XDG_CONFIG_HOME", inTree(tree, c.configHome));
-        const auto folders = SpecialFolders::fromEnvironment();
+        const auto folders = ShellFolders::fromEnvironment();
         EXPECT_EQ(folders.startMenu, inTree(tree, c.expected.startMenu));
         EXPECT_EQ(folders.programs, inTree(tree, c.expected.programs));
         EXPECT_EQ(folders.startUp, inTree(tree, c.expected.startUp));
@@ -71,19 +71,19 @@ TEST(SpecialFoldersTest, FollowTheBaseFoldersOfTheEnvironment) {
     }
 }
 
-TEST(SpecialFoldersTest, WithoutAUsableHomeVariableTheAccountsHomeServes) {
+TEST(ShellFoldersTest, WithoutAUsableHomeVariableTheAccountsHomeServes) {
     const passwd* account = ::getpwuid(::geteuid());
     ASSERT_NE(account, nullptr);
     ScopedEnvironment env;
     env.set("HOME", "rel/home")
         .set("XDG_DATA_HOME", std::nullopt)
         .set("XDG_CONFIG_HOME", "/config");
-    const auto folders = SpecialFolders::fromEnvironment();
+    const auto folders = ShellFolders::fromEnvironment();
     EXPECT_EQ(folders.programs, fs::path(account->pw_dir) / ".local/share/applications");
     EXPECT_EQ(folders.startUp, fs::path("/config/autostart"));
 }
 
-TEST(SpecialFoldersTest, DesktopComesFromTheUserFolderSettings) {
+TEST(ShellFoldersTest, DesktopComesFromTheUserFolderSettings) {
     const struct {
         const char* name;
         std::string userDirs;
@@ -113,7 +113,7 @@ TEST(SpecialFoldersTest, DesktopComesFromTheUserFolderSettings) {
             .set("XDG_DATA_HOME", std::nullopt);
         const std::string expected =
             c.expected.starts_with('~') ? home.string() + c.expected.substr(1) : c.expected;
-        EXPECT_EQ(SpecialFolders::fromEnvironment().desktop, fs::path(expected));
+        EXPECT_EQ(ShellFolders::fromEnvironment().desktop, fs::path(expected));
     }
 }
 

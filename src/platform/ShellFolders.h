@@ -6,7 +6,7 @@
 
 namespace velm::platform {
 
-struct SpecialFolders {
+struct ShellFolders {
     // Menus are built from the applications folder; there is no separate Start Menu above
     // the program list, so both name the same folder.
     std::filesystem::path startMenu;
@@ -18,7 +18,7 @@ struct SpecialFolders {
     // Start Menu and Programs: $XDG_DATA_HOME/applications. StartUp: $XDG_CONFIG_HOME/autostart.
     // Desktop: XDG_DESKTOP_DIR from $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Desktop. A folder
     // is empty when neither its variable nor $HOME gives it a place.
-    static SpecialFolders fromEnvironment();
+    static ShellFolders fromEnvironment();
 };
 
 } // namespace velm::platform

@@ -1,4 +1,4 @@
-#include "platform/SpecialFolders.h"
+#include "platform/ShellFolders.h"
 
 #include "platform/XdgDirs.h"
 
@@ -77,12 +77,12 @@ fs::path desktopFolder(const fs::path& configHome, const fs::path& home) {
 
 } // namespace
 
-SpecialFolders SpecialFolders::fromEnvironment() {
+ShellFolders ShellFolders::fromEnvironment() {
     const XdgDirs dirs = XdgDirs::fromEnvironment();
     const fs::path& data = dirs.dataHome;
     const fs::path& config = dirs.configHome;
     const fs::path applications = data.empty() ? data : data / "applications";
-    return SpecialFolders{
+    return ShellFolders{
         .startMenu = applications,
         .programs = applications,
         .startUp = config.empty() ? config : config / "autostart",
