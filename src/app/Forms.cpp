@@ -70,6 +70,13 @@ void createForms(const AppServices& services) {
 
 void destroyForms() {
     auto& windows = owned();
+    // Ending the chess engine runs the event loop while the windows go, one by one. No timer
+    // may then run a handler that reaches a window already destroyed (the main window's
+    // deferred load fills the Velm Launch toolbar, which goes first).
+    for (const auto& window : windows) {
+        for (QTimer* timer : window->findChildren<QTimer*>())
+            timer->stop();
+    }
     while (!windows.empty())
         windows.pop_back();
     forms() = Forms{};

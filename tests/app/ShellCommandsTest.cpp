@@ -292,6 +292,16 @@ TEST_F(ShellCommandsTest, TheEditorOpenedBeforeTheFirstLoadShowsTheStoredSlots) 
     EXPECT_EQ(shown, "Tool /bin/sh");
 }
 
+// Ending the chess engine runs the event loop while the windows are destroyed one by one; a
+// load falling due then must not reach the Velm Launch toolbar, which is already gone (the
+// address sanitizer sees it).
+TEST_F(ShellCommandsTest, ClosingDownWithALoadDueRunsNoHandlerOnAWindowThatIsGone) {
+    main->Timer2->setInterval(0);
+    main->Timer2->start();
+    destroyForms();
+    build(true); // for TearDown
+}
+
 TEST_F(ShellCommandsTest, FirstLoadWithoutStoredSlotsEmptiesTheCaptions) {
     main->Timer2Timer();
     for (QAction* item :
