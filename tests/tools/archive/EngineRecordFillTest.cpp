@@ -19,20 +19,19 @@ namespace {
 constexpr OwnerWindowHandle kOwner = 0x5a17;
 
 // Every field but the two arrays, which are checked on their own.
+// clang-format off
 #define ZIP_FIELDS(X)                                                                              \
-    X(ownerWindow)                                                                                 \
-    X(caller)                                                                                      \
-    X(version) X(callback) X(trace) X(password) X(fileSpecList) X(encrypt) X(hiddenFiles)          \
-        X(reserved24) X(reserved28) X(reserved2C) X(reserved30) X(verbose) X(reserved38) X(level)  \
-            X(reserved40) X(reserved44) X(dropDirNames) X(recurseDirs) X(reserved50) X(forceDos)   \
-                X(move) X(reserved5C) X(update) X(freshen) X(reserved68) X(zipTime)                \
-                    X(reserved70[0]) X(reserved70[1]) X(argc) X(archiveName) X(reserved80)
+    X(ownerWindow) X(caller) X(version) X(callback) X(trace) X(password) X(fileSpecList)           \
+    X(encrypt) X(hiddenFiles) X(reserved24) X(reserved28) X(reserved2C) X(reserved30)              \
+    X(verbose) X(reserved38) X(level) X(reserved40) X(reserved44) X(dropDirNames)                  \
+    X(recurseDirs) X(reserved50) X(forceDos) X(move) X(reserved5C) X(update) X(freshen)            \
+    X(reserved68) X(zipTime) X(reserved70[0]) X(reserved70[1]) X(argc) X(archiveName)              \
+    X(reserved80)
 #define UNZIP_FIELDS(X)                                                                            \
-    X(ownerWindow)                                                                                 \
-    X(caller)                                                                                      \
-    X(version) X(callback) X(trace) X(fileSpecList) X(password) X(testOnly) X(reserved20)          \
-        X(reserved24) X(reserved28) X(verbose) X(update) X(freshen) X(dirNames) X(overwrite)       \
-            X(argc) X(archiveName) X(reserved48)
+    X(ownerWindow) X(caller) X(version) X(callback) X(trace) X(fileSpecList) X(password)           \
+    X(testOnly) X(reserved20) X(reserved24) X(reserved28) X(verbose) X(update) X(freshen)          \
+    X(dirNames) X(overwrite) X(argc) X(archiveName) X(reserved48)
+// clang-format on
 #define EXPECT_SAME_FIELD(field) EXPECT_EQ(actual.field, expected.field) << #field;
 
 void expectSameRecord(const ZipEngParams& actual, const ZipEngParams& expected) {
