@@ -103,7 +103,7 @@ void ListArchive(ArchiveSource& source, std::int64_t start, ArchiveDirectory& di
     directory.Entries.clear();
     directory.ArchiveOffset = 0;
     std::int64_t examined = 0;
-    bool positioned = source.seek(start) == start;
+    const bool positioned = source.seek(start) == start;
     while (positioned && findLocalHeaderSignature(source, examined)) {
         directory.ArchiveOffset = source.position() - 4;
         if (listEntries(source, directory.Entries))

@@ -60,7 +60,8 @@ std::size_t FileArchiveSource::read(std::uint8_t* buffer, std::size_t count) {
                 break;
             done += got;
         } else {
-            // Sized to what the file held; a file that grows since is read again at its end.
+            // Holds what the file had then; reading on past it asks the file again, so a file
+            // that grows meanwhile is read to its new end.
             ahead_.resize(kReadAhead);
             aheadStart_ = position_;
             const std::size_t got = readDirect(ahead_.data(), kReadAhead);
