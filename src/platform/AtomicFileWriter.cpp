@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -74,11 +75,11 @@ int openNamed(int folder, const std::string& targetName, mode_t mode, std::strin
 
 // The target itself, overwritten from its start. Not truncated here: until the new contents
 // run past it, the old file keeps its length (and its blocks on a full disk).
-int openInPlace(int folder, const std::string& targetName) {
+int openInPlace(int folder, const std::string& targetName, int noFollow) {
     // Non-blocking, so that a pipe put there meanwhile fails here instead of waiting for a
     // reader; it changes nothing for a regular file.
-    const int fd =
-        ::openat(folder, targetName.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(folder, targetName.c_str(),
+                            O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | noFollow);
     struct stat info {};
     if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
         ::close(fd);
@@ -108,19 +109,36 @@ bool linkUnnamed(int fd, int folder, const std::string& targetName, std::string&
 
 AtomicFileWriter::AtomicFileWriter(const std::string& destination, Staging staging)
     : destination_(destination) {
-    const FileError cannotCreate("Cannot create file " + destination_);
     const std::string target = resolvedTarget(destination);
     targetName_ = baseNameOf(target);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     // Devices, pipes and folders cannot be replaced by a file without harm.
     if (targetName_.empty() || (exists && !S_ISREG(existing.st_mode)))
-        throw cannotCreate;
+        throw FileError("Cannot create file " + destination_);
     // Every later step works inside this folder, even if its path changes meanwhile.
     folder_ = ::open(folderOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    open(staging, exists, existing.st_mode, 0);
+}
+
+AtomicFileWriter::AtomicFileWriter(int folder, const std::string& name,
+                                   const std::string& shownName, Staging staging)
+    : destination_(shownName), targetName_(name) {
+    struct stat existing {};
+    const bool found = ::fstatat(folder, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    // A link is replaced like a missing file; other things that are no file are refused.
+    if (name.empty() || name.find('/') != std::string::npos ||
+        (found && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)))
+        throw FileError("Cannot create file " + destination_);
+    folder_ = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    open(staging, found && S_ISREG(existing.st_mode), existing.st_mode, O_NOFOLLOW);
+}
+
+void AtomicFileWriter::open(Staging staging, bool exists, std::uint32_t existingMode,
+                            int noFollow) {
+    const FileError cannotCreate("Cannot create file " + destination_);
     if (folder_ < 0)
         throw cannotCreate;
-
     // A replacement starts private and takes the old file's permissions below.
     const mode_t mode = exists ? 0600 : 0666;
     if (staging == Staging::PreferUnnamed) {
@@ -135,7 +153,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, Staging stagi
         // Only a refused right leads here: on a full disk, say, the atomic road's failure
         // keeps the old file, which writing in place would not.
         if (fd_ < 0 && exists && (errno == EACCES || errno == EPERM)) {
-            fd_ = openInPlace(folder_, targetName_);
+            fd_ = openInPlace(folder_, targetName_, noFollow);
             mode_ = Mode::InPlace;
         }
     }
@@ -143,7 +161,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& destination, Staging stagi
         discard();
         throw cannotCreate;
     }
-    if (exists && mode_ != Mode::InPlace && ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+    if (exists && mode_ != Mode::InPlace && ::fchmod(fd_, existingMode & 07777) != 0) {
         discard();
         throw cannotCreate;
     }
@@ -181,7 +199,23 @@ void AtomicFileWriter::write(const std::uint8_t* data, std::size_t count) {
     }
 }
 
+void AtomicFileWriter::applyAttributes() {
+    const bool permitted = !permissions_ || ::fchmod(fd_, *permissions_) == 0;
+    bool timed = true;
+    if (modificationTime_) {
+        const timespec times[2] = {{0, UTIME_NOW}, {static_cast<time_t>(*modificationTime_), 0}};
+        timed = ::futimens(fd_, times) == 0;
+    }
+    if (!permitted || !timed) {
+        discard();
+        throw FileError("Cannot write file " + destination_);
+    }
+}
+
 void AtomicFileWriter::commit() {
+    // In place, the truncation below would set the time again.
+    if (mode_ != Mode::InPlace)
+        applyAttributes();
     switch (mode_) {
     case Mode::Unnamed:
         commitUnnamed();
@@ -231,10 +265,14 @@ void AtomicFileWriter::commitNamed() {
 
 void AtomicFileWriter::commitInPlace() {
     // Cuts what remains of longer old contents.
+    if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
+        discard();
+        throw FileError("Cannot write file " + destination_);
+    }
+    applyAttributes();
     const int fd = fd_;
     fd_ = -1;
-    const bool truncated = ::ftruncate(fd, static_cast<off_t>(written_)) == 0;
-    if (::close(fd) != 0 || !truncated) {
+    if (::close(fd) != 0) {
         discard();
         throw FileError("Cannot write file " + destination_);
     }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velm::platform {
@@ -30,6 +31,12 @@ public:
     // file keeps its permissions; a new one gets 0666 under the umask.
     explicit AtomicFileWriter(const std::string& destination,
                               Staging staging = Staging::PreferUnnamed);
+    // Writes the entry `name` of the open folder `folder` (the caller keeps its descriptor;
+    // the writer holds a duplicate). Nothing at the name is followed: a symbolic link there is
+    // replaced by the new file, so a writer confined to a folder stays in it. Messages name
+    // `shownName`. The same errors as above.
+    AtomicFileWriter(int folder, const std::string& name, const std::string& shownName,
+                     Staging staging = Staging::PreferUnnamed);
     // Without commit, the new contents are dropped and the destination left alone.
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter&) = delete;
@@ -37,6 +44,11 @@ public:
 
     // Raises FileError "Cannot write file <destination>" (for example on a full disk).
     void write(const std::uint8_t* data, std::size_t count);
+    // What the file gets at commit instead of its default permissions (see above) and the
+    // time of the commit: the permission bits (setuid, setgid and sticky are dropped), and the
+    // modification time in seconds since the epoch.
+    void setPermissions(std::uint32_t mode) { permissions_ = mode & 0777; }
+    void setModificationTime(std::int64_t seconds) { modificationTime_ = seconds; }
     // Puts the complete file in place of the destination. Raises "Cannot write file" for a
     // write error reported only now, "Cannot create file" when the file cannot take its place.
     void commit();
@@ -44,6 +56,11 @@ public:
 private:
     enum class Mode { Unnamed, Named, InPlace };
 
+    // What both constructors share once folder_ and targetName_ are set: where the new
+    // contents wait, given whether a regular file is replaced and its mode.
+    void open(Staging staging, bool exists, std::uint32_t existingMode, int noFollow);
+    // Gives the new contents the permissions and time asked for.
+    void applyAttributes();
     void commitUnnamed();
     void commitNamed();
     void commitInPlace();
@@ -56,6 +73,8 @@ private:
     int fd_ = -1;
     Mode mode_ = Mode::Unnamed;
     std::uint64_t written_ = 0;
+    std::optional<std::uint32_t> permissions_;
+    std::optional<std::int64_t> modificationTime_;
 };
 
 } // namespace velm::platform

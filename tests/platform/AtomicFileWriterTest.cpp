@@ -239,6 +239,38 @@ TEST_P(AtomicFileWriterTest, AFileThatCannotTakeItsPlaceIsRemoved) {
     EXPECT_EQ(namesIn(tree.path("target")), std::vector<std::string>{"inside"});
 }
 
+// Inside an open folder nothing at the name is followed: a link there gives way to the file,
+// and what it pointed to stays as it was. Permissions and time asked for are the file's.
+TEST_P(AtomicFileWriterTest, InAnOpenFolderALinkAtTheNameIsReplacedNotFollowed) {
+    const std::string outside = tree.file("outside/file");
+    put(outside, "outside", 0644);
+    const std::string folder = tree.folder("inside");
+    tree.link("inside/link", "../outside/file");
+    tree.folder("inside/sub");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    {
+        AtomicFileWriter writer(fd, "link", "shown/link", GetParam());
+        write(writer, "in place of the link");
+        writer.setPermissions(04751);
+        writer.setModificationTime(1'000'000'000);
+        writer.commit();
+    }
+    for (const char* refused : {"sub", "sub/new", "", ".."})
+        expectFileError([&] { AtomicFileWriter writer(fd, refused, "shown"); },
+                        "Cannot create file shown");
+    ::close(fd);
+
+    EXPECT_EQ(read(outside), "outside");
+    EXPECT_FALSE(fs::is_symlink(folder + "/link"));
+    EXPECT_EQ(read(folder + "/link"), "in place of the link");
+    const struct stat written = statOf(folder + "/link");
+    EXPECT_EQ(written.st_mode & 07777, 0751u);
+    EXPECT_EQ(written.st_mtim.tv_sec, 1'000'000'000);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"link", "sub"}));
+    EXPECT_TRUE(namesIn(folder + "/sub").empty());
+}
+
 // A pipe stands for devices too: both fail the same test, and a device could not be made here
 // without privilege.
 TEST(AtomicFileWriterRefusalTest, WhatIsNoFileOrHasNoFolderIsNeverWritten) {
