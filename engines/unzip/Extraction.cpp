@@ -2,10 +2,11 @@
 
 #include "engines/common/FileDescriptor.h"
 #include "engines/common/ZipHandles.h"
+#include "engines/unzip/CentralDirectory.h"
 #include "engines/unzip/EntryAttributes.h"
 #include "engines/unzip/EntryError.h"
-#include "engines/unzip/EntryExtents.h"
 #include "engines/unzip/EntryPath.h"
+#include "engines/unzip/EntryStream.h"
 #include "engines/unzip/ExtractionFolder.h"
 #include "platform/AtomicFileWriter.h"
 #include "platform/FileError.h"
@@ -35,22 +36,16 @@ std::string zipErrorText(int code) {
     return text;
 }
 
-MessageCode codeOf(zip_error_t* error) {
-    const int code = zip_error_code_zip(error);
-    return code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD ? MessageCode::PasswordError
-                                                                 : MessageCode::ArchiveError;
-}
-
 // Whether libzip's entries are those read from the archive's records, one for one: only then
-// do the extents tell where libzip's entries lie.
-bool sameEntries(zip_t* archive, const std::vector<EntryExtent>& extents) {
-    if (zip_get_num_entries(archive, 0) != static_cast<zip_int64_t>(extents.size()))
+// do the entries tell where libzip's entries lie.
+bool sameEntries(zip_t* archive, const std::vector<CentralEntry>& entries) {
+    if (zip_get_num_entries(archive, 0) != static_cast<zip_int64_t>(entries.size()))
         return false;
-    for (zip_uint64_t i = 0; i < extents.size(); ++i) {
+    for (zip_uint64_t i = 0; i < entries.size(); ++i) {
         const char* name = zip_get_name(archive, i, ZIP_FL_ENC_RAW);
         zip_stat_t entry;
-        if (!name || name != extents[i].rawName || zip_stat_index(archive, i, 0, &entry) != 0 ||
-            ((entry.valid & ZIP_STAT_COMP_SIZE) && entry.comp_size != extents[i].compressedSize))
+        if (!name || name != entries[i].rawName || zip_stat_index(archive, i, 0, &entry) != 0 ||
+            ((entry.valid & ZIP_STAT_COMP_SIZE) && entry.comp_size != entries[i].compressedSize))
             return false;
     }
     return true;
@@ -80,14 +75,16 @@ public:
             return kEngineFailed;
         }
         forLibzip.release(); // libzip's now
-        const auto extents = readEntryExtents(file.get());
-        if (!extents || !sameEntries(archive_.get(), *extents)) {
+        const auto entries = readCentralDirectory(file.get());
+        if (!entries || !sameEntries(archive_.get(), *entries)) {
             report_.message(MessageCode::ArchiveError, "Cannot read the archive " +
                                                            request_.archive +
                                                            ": its directory is damaged");
             return kEngineFailed;
         }
-        overlapping_ = overlappingEntries(*extents);
+        overlapping_ = overlappingEntries(*entries);
+        for (const CentralEntry& entry : *entries)
+            aes_.push_back(entry.aes);
         if (!request_.password.empty())
             zip_set_default_password(archive_.get(), request_.password.c_str());
         try {
@@ -98,7 +95,7 @@ public:
             return kEngineFailed;
         }
 
-        for (zip_uint64_t i = 0; i < extents->size() && !report_.stopRequested(); ++i) {
+        for (zip_uint64_t i = 0; i < entries->size() && !report_.stopRequested(); ++i) {
             try {
                 if (!entry(i))
                     break;
@@ -241,26 +238,21 @@ private:
     // the caller asked to stop part-way.
     bool readEntry(zip_uint64_t index, const zip_stat_t& stat, const std::string& name,
                    const std::function<void(const std::uint8_t*, std::size_t)>& sink) {
-        const ZipEntryReader reader(zip_fopen_index(archive_.get(), index, 0));
-        if (!reader)
-            throw EntryError{codeOf(zip_get_error(archive_.get())),
-                             name + ": " + zip_strerror(archive_.get())};
+        const auto stream =
+            openEntryStream(archive_.get(), index, stat, aes_[index], request_.password, name);
         const bool sized = stat.valid & ZIP_STAT_SIZE;
         report_.fileBegins(name, sized ? stat.size : 0);
         std::uint64_t total = 0;
         for (;;) {
-            const zip_int64_t got = zip_fread(reader.get(), buffer_.data(), buffer_.size());
-            if (got < 0)
-                throw EntryError{codeOf(zip_file_get_error(reader.get())),
-                                 name + ": " + zip_file_strerror(reader.get())};
+            const std::size_t got = stream->read(buffer_.data(), buffer_.size());
             if (got == 0)
                 break;
-            total += static_cast<std::uint64_t>(got);
+            total += got;
             if (sized && total > stat.size)
                 throw EntryError{MessageCode::ArchiveError,
                                  name + ": holds more data than it states"};
             if (sink)
-                sink(buffer_.data(), static_cast<std::size_t>(got));
+                sink(buffer_.data(), got);
             report_.blockDone();
             if (report_.stopRequested())
                 return false;
@@ -276,6 +268,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     ZipArchive archive_;
     std::vector<bool> overlapping_;
+    std::vector<std::optional<WinZipAesField>> aes_;
     std::optional<ExtractionFolder> folder_;
     std::int32_t count_ = 0;
 };

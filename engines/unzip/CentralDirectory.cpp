@@ -1,4 +1,4 @@
-#include "engines/unzip/EntryExtents.h"
+#include "engines/unzip/CentralDirectory.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +23,7 @@ constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLocalSize = 30;
 constexpr std::size_t kLongestComment = 0xFFFF;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
+constexpr std::uint16_t kAesExtraId = 0x9901;
 
 // Little-endian fields of a record read into memory; reads past its end give 0 and mark it.
 class Bytes {
@@ -123,22 +124,30 @@ std::optional<Directory> findDirectory(int fd, std::uint64_t fileSize) {
     return found;
 }
 
-// The ZIP64 extra field holds, in this order, those of the three values that are at their
-// markers in the central record.
-void applyZip64Extra(Bytes& record, std::size_t extraAt, std::size_t extraSize, std::uint64_t& size,
-                     std::uint64_t& compressedSize, std::uint64_t& offset) {
+// The values of the central record that are at their markers, which the ZIP64 extra field
+// holds in this order, and the AES field.
+struct ExtraValues {
+    std::uint64_t size, compressedSize, offset;
+    std::optional<WinZipAesField> aes;
+};
+
+void readExtraFields(Bytes& record, std::size_t extraAt, std::size_t extraSize,
+                     ExtraValues& values) {
     for (std::size_t at = extraAt; at + 4 <= extraAt + extraSize;) {
         const std::uint16_t id = record.u16(at);
         const std::uint16_t length = record.u16(at + 2);
         if (id == kZip64ExtraId) {
             std::size_t field = at + 4;
-            for (std::uint64_t* value : {&size, &compressedSize, &offset}) {
+            for (std::uint64_t* value : {&values.size, &values.compressedSize, &values.offset}) {
                 if (*value == 0xFFFFFFFF && field + 8 <= at + 4 + length) {
                     *value = record.u64(field);
                     field += 8;
                 }
             }
-            return;
+        } else if (id == kAesExtraId && length >= 7) {
+            values.aes = WinZipAesField{record.u16(at + 4),
+                                        static_cast<std::uint8_t>(record.field(at + 8, 1)),
+                                        record.u16(at + 9)};
         }
         at += 4 + length;
     }
@@ -146,7 +155,7 @@ void applyZip64Extra(Bytes& record, std::size_t extraAt, std::size_t extraSize, 
 
 } // namespace
 
-std::optional<std::vector<EntryExtent>> readEntryExtents(int fd) {
+std::optional<std::vector<CentralEntry>> readCentralDirectory(int fd) {
     struct stat info {};
     if (::fstat(fd, &info) != 0)
         return std::nullopt;
@@ -161,48 +170,47 @@ std::optional<std::vector<EntryExtent>> readEntryExtents(int fd) {
     if (!records)
         return std::nullopt;
 
-    std::vector<EntryExtent> extents;
-    extents.reserve(static_cast<std::size_t>(directory->entries));
+    std::vector<CentralEntry> result;
+    result.reserve(static_cast<std::size_t>(directory->entries));
     std::size_t at = 0;
     for (std::uint64_t i = 0; i < directory->entries; ++i) {
         if (records->u32(at) != kCentralSignature)
             return std::nullopt;
-        std::uint64_t compressedSize = records->u32(at + 20);
-        std::uint64_t size = records->u32(at + 24);
+        ExtraValues values{records->u32(at + 24), records->u32(at + 20), records->u32(at + 42),
+                           std::nullopt};
         const std::size_t nameSize = records->u16(at + 28);
         const std::size_t extraSize = records->u16(at + 30);
         const std::size_t commentSize = records->u16(at + 32);
-        std::uint64_t offset = records->u32(at + 42);
-        applyZip64Extra(*records, at + kCentralSize + nameSize, extraSize, size, compressedSize,
-                        offset);
+        readExtraFields(*records, at + kCentralSize + nameSize, extraSize, values);
         std::string rawName = records->text(at + kCentralSize, nameSize);
         if (records->overrun())
             return std::nullopt;
         std::uint64_t header = kLocalSize + nameSize;
-        if (auto local = readAt(fd, offset, kLocalSize); local && local->u32(0) == kLocalSignature)
+        if (auto local = readAt(fd, values.offset, kLocalSize);
+            local && local->u32(0) == kLocalSignature)
             header = kLocalSize + local->u16(26) + local->u16(28);
         // Offsets and sizes past any file's length are damage; they must not wrap around.
         const std::uint64_t limit = UINT64_MAX / 4;
-        offset = std::min(offset, limit);
-        extents.push_back({offset, offset + header + std::min(compressedSize, limit),
-                           std::move(rawName), compressedSize});
+        const std::uint64_t offset = std::min(values.offset, limit);
+        result.push_back({offset, offset + header + std::min(values.compressedSize, limit),
+                          std::move(rawName), values.compressedSize, values.aes});
         at += kCentralSize + nameSize + extraSize + commentSize;
     }
-    return extents;
+    return result;
 }
 
-std::vector<bool> overlappingEntries(const std::vector<EntryExtent>& extents) {
-    std::vector<std::size_t> order(extents.size());
+std::vector<bool> overlappingEntries(const std::vector<CentralEntry>& entries) {
+    std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return extents[a].begin < extents[b].begin; });
+              [&](std::size_t a, std::size_t b) { return entries[a].begin < entries[b].begin; });
     // Runs of entries each beginning before the furthest end so far: in a run of two or more,
     // each overlaps another.
-    std::vector<bool> overlapping(extents.size(), false);
+    std::vector<bool> overlapping(entries.size(), false);
     std::size_t runStart = 0;
     std::uint64_t runEnd = 0;
     for (std::size_t k = 0; k <= order.size(); ++k) {
-        if (k == order.size() || k == 0 || extents[order[k]].begin >= runEnd) {
+        if (k == order.size() || k == 0 || entries[order[k]].begin >= runEnd) {
             if (k - runStart > 1) {
                 for (std::size_t j = runStart; j < k; ++j)
                     overlapping[order[j]] = true;
@@ -211,7 +219,7 @@ std::vector<bool> overlappingEntries(const std::vector<EntryExtent>& extents) {
             runEnd = 0;
         }
         if (k < order.size())
-            runEnd = std::max(runEnd, extents[order[k]].end);
+            runEnd = std::max(runEnd, entries[order[k]].end);
     }
     return overlapping;
 }
