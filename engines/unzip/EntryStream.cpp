@@ -41,6 +41,13 @@ std::unique_ptr<EntryStream> openEntryStream(zip_t* archive, zip_uint64_t index,
                                              const zip_stat_t& stat,
                                              const std::optional<WinZipAesField>& aes,
                                              const std::string& password, const std::string& name) {
+    // Refused here, before libzip, which loses memory on the way to refusing them itself.
+    if ((stat.valid & ZIP_STAT_COMP_METHOD) &&
+        !zip_compression_method_supported(stat.comp_method, 0))
+        throw EntryError{MessageCode::ArchiveError, name + ": Compression method not supported"};
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(stat.encryption_method, 0))
+        throw EntryError{MessageCode::ArchiveError, name + ": Encryption method not supported"};
     if (aes && aes->version == 2 && (stat.valid & ZIP_STAT_CRC) && stat.crc == 0)
         return std::make_unique<WinZipAesStream>(archive, index, stat, *aes, password, name);
     return std::make_unique<LibzipStream>(archive, index, name);

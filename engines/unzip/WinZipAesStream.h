@@ -43,7 +43,6 @@ private:
     std::array<std::uint8_t, 16> counter_{};
     std::array<std::uint8_t, 16> keystream_{};
     std::size_t keystreamUsed_ = 16;
-    bool deflated_ = false;
     std::unique_ptr<z_stream> inflater_; // zlib's state points back at it: it must not move
     std::vector<std::uint8_t> input_;
     bool streamEnded_ = false; // the compressed stream is complete
