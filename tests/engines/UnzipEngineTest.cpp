@@ -162,16 +162,47 @@ TEST_P(UnzipEnginePasswordTest, AMissingOrWrongPasswordWritesNothing) {
     EXPECT_EQ(treeOf(path("out")), treeOf(path("src")));
 }
 
-// A damaged entry never replaces the file of its name, and leaves nothing beside it.
-TEST_F(EngineTest, DamagedDataLeavesTheExistingFileAlone) {
-    std::string archive = craftedZip({{"a.txt", "the archived contents"}});
-    archive[30 + 5 + 4] ^= 0x20; // a byte of the data: the CRC no longer matches
+// A damaged entry never replaces the file of its name, and leaves nothing beside it: a byte
+// of its data changed, under a CRC or under an AES authentication code.
+struct Damage {
+    const char* name;
+    const char* command; // makes in.zip of a.txt in src; none for a crafted archive
+    const char* message; // how the message about a.txt begins
+};
+
+class UnzipEngineDamageTest : public EngineTest, public ::testing::WithParamInterface<Damage> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, UnzipEngineDamageTest,
+    ::testing::Values(Damage{"Crc", nullptr, "a.txt: CRC error"},
+                      Damage{"AesAuthentication",
+                             "7z a -bd -tzip -mem=AES256 -pright ../in.zip a.txt",
+                             "a.txt: its authentication code does not match the data"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(UnzipEngineDamageTest, DamagedDataLeavesTheExistingFileAlone) {
+    const Damage& damage = GetParam();
+    std::string archive;
+    if (damage.command) {
+        writeFile(path("src/a.txt"), noise(3000)); // stored: 7z does not deflate noise
+        ASSERT_EQ(shell("cd '" + path("src") + "' && " + damage.command), 0);
+        archive = velm::test::fileContents(path("in.zip"));
+    } else {
+        archive = craftedZip({{"a.txt", std::string(3000, 'a')}});
+    }
+    // Past the local header and 30 bytes into the data (the AES salt and verifier included).
+    const auto u16 = [&](std::size_t at) {
+        return static_cast<unsigned char>(archive[at]) | static_cast<unsigned char>(archive[at + 1])
+                                                             << 8;
+    };
+    archive[30 + u16(26) + u16(28) + 30] ^= 0x20;
     writeFile(path("in.zip"), archive);
     writeFile(path("out/a.txt"), "mine");
-    EXPECT_EQ(extract("in.zip", "out", {ExtrOverWrite}), 0);
+
+    EXPECT_EQ(extract("in.zip", "out", {ExtrOverWrite}, "right"), 0);
     EXPECT_EQ(treeOf(path("out")), (Tree{{"a.txt", "mine"}}));
     ASSERT_EQ(messagesWith(kArchiveError).size(), 1u);
-    EXPECT_TRUE(messagesWith(kArchiveError)[0].starts_with("a.txt: CRC error"))
+    EXPECT_TRUE(messagesWith(kArchiveError)[0].starts_with(damage.message))
         << messagesWith(kArchiveError)[0];
 }
 
