@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace velm::engines {
 
@@ -126,22 +127,30 @@ std::size_t WinZipAesStream::decrypt(std::uint8_t* buffer, std::size_t size) {
     encryptedLeft_ -= count;
     if (EVP_MAC_update(crypto_->authentication, buffer, count) != 1)
         damaged("the authentication failed");
-    // Counter mode with a little-endian block counter that starts at 1.
     for (std::size_t i = 0; i < count; ++i) {
-        if (keystreamUsed_ == keystream_.size()) {
-            for (std::uint8_t& byte : counter_) {
-                if (++byte != 0)
-                    break;
-            }
-            int produced = 0;
-            if (EVP_EncryptUpdate(crypto_->cipher, keystream_.data(), &produced, counter_.data(),
-                                  static_cast<int>(counter_.size())) != 1)
-                damaged("the decryption failed");
-            keystreamUsed_ = 0;
-        }
+        if (keystreamUsed_ == keystream_.size())
+            refillKeystream();
         buffer[i] ^= keystream_[keystreamUsed_++];
     }
     return count;
+}
+
+// Counter mode with a little-endian block counter that starts at 1.
+void WinZipAesStream::refillKeystream() {
+    std::array<std::uint8_t, std::tuple_size_v<decltype(keystream_)>> counters;
+    for (std::size_t block = 0; block < counters.size(); block += counter_.size()) {
+        for (std::uint8_t& byte : counter_) {
+            if (++byte != 0)
+                break;
+        }
+        std::copy(counter_.begin(), counter_.end(), counters.begin() + block);
+    }
+    int produced = 0;
+    if (EVP_EncryptUpdate(crypto_->cipher, keystream_.data(), &produced, counters.data(),
+                          static_cast<int>(counters.size())) != 1 ||
+        produced != static_cast<int>(counters.size()))
+        damaged("the decryption failed");
+    keystreamUsed_ = 0;
 }
 
 void WinZipAesStream::checkAuthentication() {

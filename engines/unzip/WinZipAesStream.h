@@ -33,6 +33,7 @@ private:
     // Decrypts the next piece of the encrypted data into `buffer`; 0 once it is all read and
     // its authentication code has been checked.
     std::size_t decrypt(std::uint8_t* buffer, std::size_t size);
+    void refillKeystream();
     void checkAuthentication();
     [[noreturn]] void damaged(const std::string& what) const;
 
@@ -41,8 +42,9 @@ private:
     std::unique_ptr<Crypto> crypto_;
     std::uint64_t encryptedLeft_ = 0;
     std::array<std::uint8_t, 16> counter_{};
-    std::array<std::uint8_t, 16> keystream_{};
-    std::size_t keystreamUsed_ = 16;
+    // Key stream for many blocks at once, made in one call of the cipher.
+    std::array<std::uint8_t, 4096> keystream_{};
+    std::size_t keystreamUsed_ = keystream_.size();
     std::unique_ptr<z_stream> inflater_; // zlib's state points back at it: it must not move
     std::vector<std::uint8_t> input_;
     bool streamEnded_ = false; // the compressed stream is complete
