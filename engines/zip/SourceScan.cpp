@@ -71,7 +71,7 @@ public:
     SourceScan take() { return std::move(result_); }
 
 private:
-    // A file or folder found inside one the specification named.
+    // What a name inside a named folder is: a file (a link to one too), a folder, or other.
     enum class Found { File, Folder, Other };
     Found look(const std::string& path, struct stat& info) const {
         struct stat own {};
