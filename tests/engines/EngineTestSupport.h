@@ -264,7 +264,13 @@ protected:
     std::int32_t extract(const std::string& archive, const std::string& into, ExtrOpts options,
                          const std::string& password = "", std::vector<std::string> specs = {}) {
         std::filesystem::create_directories(path(into));
-        archiver.SetZipFilename(path(archive));
+        // A damaged archive fails its listing too; what is tested here is the engine's answer.
+        listingError.clear();
+        try {
+            archiver.SetZipFilename(path(archive));
+        } catch (const tools::archive::ArchiveListingError& error) {
+            listingError = error.what();
+        }
         archiver.ExtrBaseDir = path(into);
         archiver.ExtrOptions = options;
         archiver.SetPassword(password);
@@ -290,6 +296,8 @@ protected:
     std::vector<std::string> shown;
     std::vector<Message> messages;
     std::vector<Progress> progress;
+    // What the listing of the last archive extracted raised, if anything.
+    std::string listingError;
 };
 
 } // namespace velm::engines::test

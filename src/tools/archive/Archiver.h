@@ -9,6 +9,7 @@
 // engine (the callback answers "stop") and is raised again once the operation has cleaned up.
 // Messages for the user go to the TShowMessage the component is created with.
 
+#include "tools/archive/ArchiveListing.h"
 #include "tools/archive/ArchiverOptions.h"
 #include "tools/archive/EngineLibrary.h"
 #include "tools/archive/EngineRecords.h"
@@ -99,8 +100,23 @@ public:
     void FreeZipEngine();
     void FreeUnzipEngine();
 
-    // Lists ZipFilename and raises OnDirUpdate, also when the listing fails.
+    // Lists ZipFilename into Entries and ArchiveOffset and raises OnDirUpdate, also when the
+    // listing fails; raises archive::ArchiveListingError and platform::FileError.
     void ReadDirectory();
+    const std::vector<archive::ZipDirEntry>& Entries() const { return directory_.Entries; }
+    // 0 while ZipFilename is empty.
+    int EntryCount() const;
+    // Where the last listing found the archive in the file.
+    std::int64_t ArchiveOffset() const { return directory_.ArchiveOffset; }
+
+    // Turns the archive ZipFilename into a self-extracting program beside it and back (see
+    // SelfExtractor.h for the results); on success ZipFilename names the new file, listed.
+    int ZipToSelfExtractor();
+    int SelfExtractorToZip();
+    // The window's hourglass cursor and message pump while a conversion copies; either may be
+    // left empty.
+    std::function<void(bool busy)> ShowBusy;
+    std::function<void()> PumpMessages;
 
     // The callback handed to the engines in every record: relays one report to the events of
     // the component named in it and answers ENG_TRUE (stop) when CancelRequested is set or a
@@ -115,6 +131,7 @@ private:
     void runEngine(bool& busy, EngineLibrary& library, const std::function<void()>& prepare,
                    const EngineCall& call);
     std::int32_t relayReport(const EngCallbackRecord& record);
+    archive::ArchiveEvents listingEvents();
     void rethrowHandlerError();
 
     OwnerWindowHandle ownerWindow_;
@@ -126,6 +143,7 @@ private:
     bool addBusy_ = false;
     bool extractBusy_ = false;
     std::exception_ptr handlerError_;
+    archive::ArchiveDirectory directory_;
     // Refilled before each call; large enough to live apart from the component.
     std::unique_ptr<ZipEngParams> zipRecord_;
     std::unique_ptr<UnzEngParams> unzipRecord_;

@@ -4,6 +4,7 @@
 
 #include "tools/archive/Archiver.h"
 
+#include "ArchiveTestSupport.h"
 #include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/TempTree.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -75,7 +77,13 @@ protected:
     const std::filesystem::path startFolder = std::filesystem::current_path();
     test::TempTree tree;
     const std::string logFile = tree.path("engine.log");
-    const std::string archive = tree.file("a.zip", 10);
+    // The stand-in engines leave the archive as it is; a listing finds its one entry.
+    const std::string archive = [this] {
+        const std::string name = tree.path("a.zip");
+        std::ofstream(name, std::ios::binary)
+            << archive::test::localEntry("old.txt", "data") + archive::test::endRecord();
+        return name;
+    }();
     std::vector<std::string> shown;
     int listings = 0;
     TArchiver archiver;
@@ -118,6 +126,7 @@ TEST_F(ArchiverEngineTest, AddHandsTheRecordToZipEngExecAndListsTheArchive) {
     EXPECT_TRUE(archiver.FSpecArgs.empty());
     EXPECT_FALSE(archiver.AddBusy());
     EXPECT_EQ(listings, 1);
+    EXPECT_EQ(archiver.EntryCount(), 1);
     EXPECT_TRUE(shown.empty());
 }
 
