@@ -66,6 +66,9 @@ protected:
         };
         createForms(services);
         main = forms().velmorafrm;
+        // The start-up load would fall due while the window is being exposed, sooner or later
+        // depending on the machine's load; the tests run it themselves when they need it.
+        main->Timer2->stop();
         ui::setMessageAnswerer([this](const ui::MessageRequest& request) {
             messages.push_back(request.title + ": " + request.text);
             return QMessageBox::Ok;
