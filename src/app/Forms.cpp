@@ -2,13 +2,17 @@
 
 #include "app/AboutBox.h"
 #include "app/Form4.h"
-#include "app/PendingForms.h"
 #include "app/UsrFrmMain.h"
 #include "app/Version.h"
 #include "app/velmorafrm.h"
 #include "chess/view/ChessMain.h"
 #include "chess/view/GameConfigMain.h"
 #include "tools/alarm/Form1.h"
+#include "tools/archive/AddPass.h"
+#include "tools/archive/CreateZip.h"
+#include "tools/archive/ZipWiz.h"
+#include "tools/archive/cool2.h"
+#include "tools/archive/extract.h"
 #include "tools/cipher/crypt.h"
 #include "tools/cleaner/Clean.h"
 #include "tools/download/Form3.h"
@@ -56,7 +60,8 @@ void createForms(const AppServices& services) {
                      qOverload<>(&QTimer::start));
     make(f.ZipWiz);
     make(f.CreateZip);
-    make(f.AddPass);
+    make(f.AddPass, *f.CreateZip->Archiver1);
+    f.CreateZip->setPasswordWindow(f.AddPass);
     make(f.Clean);
     make(f.Form1, f.velmorafrm->Clock1, f.velmorafrm->Label1);
     make(f.Form3);
@@ -66,6 +71,7 @@ void createForms(const AppServices& services) {
     make(f.crypt);
     make(f.extract);
     make(f.Form4);
+    f.ZipWiz->setTaskWindows({f.CreateZip, f.cool2, f.extract});
 }
 
 void destroyForms() {

@@ -14,10 +14,15 @@ class TGameConfigMain;
 } // namespace velm::chess
 
 namespace velm::tools {
+class TAddPass;
 class TClean;
+class TCreateZip;
 class TForm1;
 class TForm3;
+class TZipWiz;
+class Tcool2;
 class Tcrypt;
+class Textract;
 } // namespace velm::tools
 
 namespace velm::app {
@@ -25,17 +30,17 @@ namespace velm::app {
 class Tvelmorafrm;
 class TAboutBox;
 class TUsrFrmMain;
-class TZipWiz;
-class TCreateZip;
-class TAddPass;
-using tools::TClean;
-using tools::TForm1;
-using tools::TForm3;
-class Tcool2;
 using chess::TChessMain;
 using chess::TGameConfigMain;
+using tools::TAddPass;
+using tools::TClean;
+using tools::Tcool2;
+using tools::TCreateZip;
 using tools::Tcrypt;
-class Textract;
+using tools::Textract;
+using tools::TForm1;
+using tools::TForm3;
+using tools::TZipWiz;
 class TForm4;
 
 struct Forms {

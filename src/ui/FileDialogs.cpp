@@ -35,8 +35,12 @@ void setFileDialogAnswerer(FileDialogAnswerer a) {
 }
 
 std::optional<QString> askFileName(QWidget* parent, const FileDialogRequest& request) {
-    if (answerer())
-        return answerer()(request);
+    if (answerer()) {
+        const auto files = answerer()(request).files();
+        if (!files || files->isEmpty())
+            return std::nullopt;
+        return files->constFirst();
+    }
     if (!request.defaultSuffix.isEmpty())
         return askWithSuffix(parent, request);
     QString chosen;
@@ -55,6 +59,23 @@ std::optional<QString> askFileName(QWidget* parent, const FileDialogRequest& req
     return chosen;
 }
 
+std::optional<QStringList> askFileNames(QWidget* parent, const FileDialogRequest& request) {
+    if (!request.multipleFiles) {
+        const auto file = askFileName(parent, request);
+        return file ? std::optional<QStringList>(QStringList{*file}) : std::nullopt;
+    }
+    if (answerer()) {
+        auto files = answerer()(request).files();
+        return files && !files->isEmpty() ? files : std::nullopt;
+    }
+    const QString title = request.title.isEmpty() ? QObject::tr("Open") : request.title;
+    const QStringList chosen =
+        QFileDialog::getOpenFileNames(parent, title, request.initialFile, request.filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
 FileDialog::FileDialog(const QString& name, FileDialogRequest::Kind kind, bool confirmOverwrite,
                        QObject* parent)
     : QObject(parent), kind_(kind), confirmOverwrite_(confirmOverwrite) {
@@ -62,11 +83,13 @@ FileDialog::FileDialog(const QString& name, FileDialogRequest::Kind kind, bool c
 }
 
 bool FileDialog::Execute(QWidget* parent) {
-    const auto chosen =
-        askFileName(parent, {kind_, FileName, confirmOverwrite_, Title, Filter, DefaultExt});
+    FileDialogRequest request{kind_, FileName, confirmOverwrite_, Title, Filter, DefaultExt};
+    request.multipleFiles = AllowMultiSelect && kind_ == FileDialogRequest::Kind::Open;
+    const auto chosen = askFileNames(parent, request);
     if (!chosen)
         return false;
-    FileName = *chosen;
+    Files = *chosen;
+    FileName = Files.constFirst();
     return true;
 }
 

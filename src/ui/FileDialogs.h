@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -22,12 +23,34 @@ struct FileDialogRequest {
     // Added to a chosen name that has no suffix of its own ("rkw", without the dot); the
     // dialog adds it before it checks for an existing file.
     QString defaultSuffix;
+    // An open dialog in which several files may be chosen at once.
+    bool multipleFiles = false;
 };
 
-// The chosen file name, or nothing when the user cancelled.
-using FileDialogAnswerer = std::function<std::optional<QString>(const FileDialogRequest&)>;
+// What a test's answerer picked for a dialog: nothing (the user cancelled), a file, or several
+// where the dialog allows them.
+class FileDialogAnswer {
+public:
+    FileDialogAnswer(std::nullopt_t) {}
+    FileDialogAnswer(const std::optional<QString>& file) {
+        if (file)
+            files_ = QStringList{*file};
+    }
+    FileDialogAnswer(const QString& file) : files_(QStringList{file}) {}
+    FileDialogAnswer(const QStringList& files) : files_(files) {}
+    const std::optional<QStringList>& files() const { return files_; }
 
+private:
+    std::optional<QStringList> files_;
+};
+
+using FileDialogAnswerer = std::function<FileDialogAnswer(const FileDialogRequest&)>;
+
+// The chosen file name (the first, where several may be chosen), or nothing when the user
+// cancelled.
 std::optional<QString> askFileName(QWidget* parent, const FileDialogRequest& request);
+// The chosen files, or nothing when the user cancelled.
+std::optional<QStringList> askFileNames(QWidget* parent, const FileDialogRequest& request);
 
 // While set, dialogs are not shown; the answerer sees each request and picks the file.
 void setFileDialogAnswerer(FileDialogAnswerer answerer);
@@ -43,7 +66,10 @@ public:
     QString Title;
     QString Filter;
     QString DefaultExt;
-    // True with FileName set when the user picked a file; false when cancelled.
+    // An open dialog that lets the user choose several files; they are in Files.
+    bool AllowMultiSelect = false;
+    QStringList Files;
+    // True with FileName (and Files) set when the user picked a file; false when cancelled.
     bool Execute(QWidget* parent);
 
 private:

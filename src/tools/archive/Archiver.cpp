@@ -106,6 +106,7 @@ void TArchiver::SetDLLDirectory(const std::string& value) {
 
 void TArchiver::AddFiles() {
     engineResult_ = 0;
+    engineCalled_ = false;
     if (FSpecArgs.empty()) {
         showMessage_("Error - no files to zip");
         return;
@@ -127,6 +128,7 @@ void TArchiver::AddFiles() {
 
 void TArchiver::ExtractFiles() {
     engineResult_ = 0;
+    engineCalled_ = false;
     if (!isFile(zipFilename_)) {
         showMessage_("Error - no zip file specified");
         return;
@@ -157,6 +159,7 @@ void TArchiver::runEngine(bool& busy, EngineLibrary& library, const std::functio
         if (!library.exec()) {
             showMessage_(kEngineFault);
         } else {
+            engineCalled_ = true;
             try {
                 engineResult_ = call(texts, library.exec());
             } catch (...) {

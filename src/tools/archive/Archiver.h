@@ -60,6 +60,9 @@ public:
     const std::string& ZipFilename() const { return zipFilename_; }
     // Lists the archive at once (ReadDirectory), which may raise the listing's errors.
     void SetZipFilename(const std::string& value);
+    // The name a window's component starts with: not listed until it changes, as nothing can
+    // be shown yet.
+    void SetInitialZipFilename(const std::string& value) { zipFilename_ = value; }
     const std::string& Password() const { return password_; }
     // Raises std::length_error for more than kMaxPasswordLength characters.
     void SetPassword(const std::string& value);
@@ -79,6 +82,8 @@ public:
 
     // 0 from the start of an add or extract; the engine's result after it.
     std::int32_t EngineResult() const { return engineResult_; }
+    // Whether the last add or extract got as far as calling the engine.
+    bool EngineCalled() const { return engineCalled_; }
     // Answered to the engine at every callback: set, it asks the engine to stop. Cleared when
     // an add or extract starts and when it ends.
     bool CancelRequested = false;
@@ -140,6 +145,7 @@ private:
     std::string password_;
     std::string dllDirectory_;
     std::int32_t engineResult_ = 0;
+    bool engineCalled_ = false;
     bool addBusy_ = false;
     bool extractBusy_ = false;
     std::exception_ptr handlerError_;

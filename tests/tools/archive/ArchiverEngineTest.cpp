@@ -353,6 +353,7 @@ TEST_F(ArchiverEngineTest, WhatTheUserIsShown) {
         EXPECT_EQ(std::find(log.begin(), log.end(), "call ZipEngExec") != log.end() ||
                       std::find(log.begin(), log.end(), "call UnzEngExec") != log.end(),
                   c.engineCalled);
+        EXPECT_EQ(archiver.EngineCalled(), c.engineCalled);
         EXPECT_EQ(archiver.FSpecArgs.size(), c.specsLeft);
         EXPECT_EQ(archiver.EngineResult(), c.result);
         EXPECT_FALSE(busy(c.operation));

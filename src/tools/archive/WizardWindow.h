@@ -1,0 +1,37 @@
+#pragma once
+// What the archive wizard's windows share: the side panel down their left edge in one of two
+// colour schemes, the modal results they end with, and the close box and Escape ending them
+// as their "Cancel" does.
+
+#include "ui/ToolForm.h"
+
+namespace velm::ui {
+class WizardPanel;
+}
+
+namespace velm::tools {
+
+// The values a wizard window ends its modal showing with.
+enum ModalResult { mrOk = 1, mrCancel = 2 };
+
+enum class WizardScheme {
+    BlackToBlue, // the task chooser, the extraction and the conversion windows
+    BlueToBlack  // the archive creation and the password windows
+};
+
+class WizardWindow : public ui::ToolForm {
+    Q_OBJECT
+public:
+    // Where a wizard window's own controls start, right of the panel.
+    static constexpr int kContentLeft = 116;
+
+    WizardWindow(const QString& instanceName, const QString& caption, WizardScheme scheme,
+                 QWidget* parent);
+
+    ui::WizardPanel* Wizard1;
+
+public slots:
+    void reject() override;
+};
+
+} // namespace velm::tools
