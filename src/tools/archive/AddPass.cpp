@@ -14,8 +14,9 @@
 namespace velm::tools {
 
 TAddPass::TAddPass(TArchiver& target, QWidget* parent)
-    : WizardWindow("AddPass", "Password", WizardScheme::BlueToBlack, parent), target_(target) {
-    setFixedSize(401, 205);
+    : WizardWindow("AddPass", "Password", WizardScheme::BlueToBlack, {401, 205}, Border::Fixed,
+                   parent),
+      target_(target) {
 
     constexpr int left = kContentLeft;
     constexpr int boxLeft = 248;

@@ -20,9 +20,8 @@
 namespace velm::tools {
 
 TCreateZip::TCreateZip(QWidget* parent)
-    : WizardWindow("CreateZip", "Create New Zip File", WizardScheme::BlueToBlack, parent) {
-    setFixedSize(536, 239);
-
+    : WizardWindow("CreateZip", "Create New Zip File", WizardScheme::BlueToBlack, {536, 239},
+                   Border::Fixed, parent) {
     constexpr int left = kContentLeft;
     Button3 = ui::place(new QPushButton("Select Files to Be Added", this), "Button3",
                         {left, 12, 161, 25});

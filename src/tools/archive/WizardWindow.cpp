@@ -8,9 +8,15 @@
 namespace velm::tools {
 
 WizardWindow::WizardWindow(const QString& instanceName, const QString& caption, WizardScheme scheme,
-                           QWidget* parent)
+                           QSize clientSize, Border border, QWidget* parent)
     : ui::ToolForm(instanceName, caption, parent) {
     setFont(ui::layoutFont(11));
+    if (border == Border::Fixed) {
+        setFixedSize(clientSize);
+    } else {
+        setWindowFlag(Qt::WindowMaximizeButtonHint);
+        resize(clientSize);
+    }
     Wizard1 = new ui::WizardPanel(this);
     Wizard1->setObjectName("Wizard1");
     Wizard1->Caption = "Zip File Master";

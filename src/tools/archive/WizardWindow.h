@@ -25,8 +25,11 @@ public:
     // Where a wizard window's own controls start, right of the panel.
     static constexpr int kContentLeft = 116;
 
+    enum class Border { Fixed, Sizeable };
+
+    // `clientSize` is the window's size without its frame.
     WizardWindow(const QString& instanceName, const QString& caption, WizardScheme scheme,
-                 QWidget* parent);
+                 QSize clientSize, Border border, QWidget* parent);
 
     ui::WizardPanel* Wizard1;
 

@@ -13,9 +13,8 @@
 namespace velm::tools {
 
 TZipWiz::TZipWiz(QWidget* parent)
-    : WizardWindow("ZipWiz", "Zip File Master", WizardScheme::BlackToBlue, parent) {
-    setFixedSize(390, 264);
-
+    : WizardWindow("ZipWiz", "Zip File Master", WizardScheme::BlackToBlue, {390, 264},
+                   Border::Fixed, parent) {
     constexpr int left = kContentLeft;
     Label1 = ui::placeLabel(this, "Label1", "I want to...", {left, 16});
     QFont heading = Label1->font();

@@ -16,9 +16,8 @@
 namespace velm::tools {
 
 Tcool2::Tcool2(QWidget* parent)
-    : WizardWindow("cool2", "Quick ZIP self Extractor Builder", WizardScheme::BlackToBlue, parent) {
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(500, 144);
+    : WizardWindow("cool2", "Quick ZIP self Extractor Builder", WizardScheme::BlackToBlue,
+                   {500, 144}, Border::Sizeable, parent) {
     setMinimumSize(440, 130);
 
     constexpr int left = kContentLeft;

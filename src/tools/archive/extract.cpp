@@ -17,9 +17,8 @@
 namespace velm::tools {
 
 Textract::Textract(QWidget* parent)
-    : WizardWindow("extract", "Extract Files.", WizardScheme::BlackToBlue, parent) {
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(544, 178);
+    : WizardWindow("extract", "Extract Files.", WizardScheme::BlackToBlue, {544, 178},
+                   Border::Sizeable, parent) {
     setMinimumSize(360, 120);
 
     constexpr int left = kContentLeft;
