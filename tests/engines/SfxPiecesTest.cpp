@@ -359,6 +359,39 @@ TEST(SfxArchiveReader, FindsTheArchiveAfterAPrefixAndBeforeAComment) {
     sfx_entries_free(entries, found.entry_count);
 }
 
+// A ZIP64 end record (before its locator and the classic end record, whose fields then say
+// "see ZIP64") holds the directory's true place; its offset is relative to the archive too.
+TEST(SfxArchiveReader, ReadsTheZip64EndRecords) {
+    const std::string archive = craftedZip({{"a.txt", "alpha"}, {"b.txt", "beta"}});
+    const std::size_t end = archive.rfind("PK\x05\x06");
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        std::memcpy(&value, archive.data() + at, 4);
+        return value;
+    };
+    const std::uint32_t directorySize = u32(end + 12), directoryOffset = u32(end + 16);
+    const std::string end64 = "PK\x06\x06" + little64(44) + little16(45) + little16(45) +
+                              little32(0) + little32(0) + little64(2) + little64(2) +
+                              little64(directorySize) + little64(directoryOffset);
+    const std::string locator =
+        "PK\x06\x07" + little32(0) + little64(directoryOffset + directorySize) + little32(1);
+    const std::string classic = std::string("PK\x05\x06") + little16(0) + little16(0) +
+                                little16(0xFFFF) + little16(0xFFFF) + little32(0xFFFFFFFF) +
+                                little32(0xFFFFFFFF) + little16(0);
+    const std::string program =
+        std::string(300, 's') + archive.substr(0, end) + end64 + locator + classic;
+
+    sfx_archive found{};
+    ASSERT_EQ(sfx_archive_locate(bytesOf(program), program.size(), &found), nullptr);
+    EXPECT_EQ(found.start, 300u);
+    EXPECT_EQ(found.entry_count, 2u);
+    sfx_entry* entries = nullptr;
+    ASSERT_EQ(sfx_archive_entries(&found, &entries), nullptr);
+    EXPECT_STREQ(entries[1].name, "b.txt");
+    EXPECT_EQ(program.substr(found.start + entries[1].data_offset, 4), "beta");
+    sfx_entries_free(entries, found.entry_count);
+}
+
 TEST(SfxArchiveReader, TellsWhatIsWrongWithDamagedArchives) {
     const std::string archive = craftedZip({{"a.txt", "alpha"}, {"b.txt", "beta"}});
     const std::size_t end = archive.rfind("PK\x05\x06");
