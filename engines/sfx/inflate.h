@@ -23,8 +23,8 @@ enum sfx_inflate_result {
     SFX_INFLATE_NO_MEMORY = 4
 };
 
-// Decompresses one stream up to the end of its last block; input after it is left unread
-// in the callback's hands only as far as the bit reader's look-ahead did not take it.
+// Decompresses one stream up to the end of its last block. The input is read ahead in
+// blocks, so bytes after the stream may have been taken from `read` too.
 enum sfx_inflate_result sfx_inflate(sfx_read_fn read, void* read_context, sfx_write_fn write,
                                     void* write_context);
 
