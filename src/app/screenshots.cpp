@@ -11,6 +11,8 @@
 #include "tools/calculators/CalcDialogForm.h"
 #include "tools/calculators/SimpleCalcForm.h"
 #include "ui/ClockPanel.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBoxes.h"
 #include "ui/VelmApplication.h"
 
 #include <QDir>
@@ -49,6 +51,13 @@ int main(int argc, char** argv) {
         window->hide();
         return true;
     };
+
+    // The windows that ask for a file as they are shown are told "cancelled", and what they
+    // say about it goes unseen.
+    velm::ui::setFileDialogAnswerer([](const velm::ui::FileDialogRequest&) {
+        return velm::ui::FileDialogAnswer(std::nullopt);
+    });
+    velm::ui::setMessageAnswerer([](const velm::ui::MessageRequest&) { return QMessageBox::Ok; });
 
     bool ok = true;
     auto* splash = new velm::app::TSplash;

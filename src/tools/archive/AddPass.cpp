@@ -31,8 +31,8 @@ TAddPass::TAddPass(TArchiver& target, QWidget* parent)
         box->setStyleSheet("lineedit-password-character: 42"); // "*"
         box->setMaxLength(static_cast<int>(TArchiver::kMaxPasswordLength));
     }
-    Button1 = ui::place(new QPushButton("Cancel", this), "Button1", {224, 164, 75, 25});
-    Button2 = ui::place(new QPushButton("Add Password", this), "Button2", {310, 164, 75, 25});
+    Button1 = ui::place(new QPushButton("Cancel", this), "Button1", {208, 164, 75, 25});
+    Button2 = ui::place(new QPushButton("Add Password", this), "Button2", {291, 164, 94, 25});
     Button2->setDefault(true);
     for (QPushButton* button : {Button1, Button2})
         ui::fitCaption(button);
