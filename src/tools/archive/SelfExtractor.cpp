@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -127,7 +128,13 @@ int writeSelfExtractor(const std::string& stubName, const SfxHeader& header,
     if (output.written() !=
         stub->size() + static_cast<std::int64_t>(header.size()) + archive->size())
         return kOutputSizeWrong;
-    return output.commit() ? kConversionDone : kOutputNotCreated;
+    if (!output.commit())
+        return kOutputNotCreated;
+    // A program its owner may run. A file written in place that belongs to someone else keeps
+    // its mode: the program is complete either way.
+    std::error_code notOurs;
+    std::filesystem::permissions(outputName, std::filesystem::perms(0755), notOurs);
+    return kConversionDone;
 }
 
 int writeArchiveOut(const std::string& programName, std::int64_t archiveOffset,

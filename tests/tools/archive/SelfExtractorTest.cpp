@@ -113,6 +113,8 @@ TEST_F(SelfExtractorTest, ArchiveComesBackByteForByte) {
     EXPECT_EQ(dirUpdates, 1);
     EXPECT_EQ(pumps, 2 + static_cast<int>(archive.size() / 8192 + 1)); // after every 8192 bytes
     EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(std::filesystem::status(zipFilename).permissions(), std::filesystem::perms(0755))
+        << "a program that can be run";
 
     pumps = 0;
     ASSERT_EQ(toArchive(), kConversionDone);
