@@ -1,5 +1,5 @@
 #pragma once
-// The archiver component as a window holds it: created with the window's native handle, its
+// The archiver component as a window holds it: created with the window as its owner, its
 // messages shown in a message box over the window, and the hourglass and the event loop kept
 // going while it converts an archive.
 

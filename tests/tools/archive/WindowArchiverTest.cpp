@@ -32,7 +32,8 @@ protected:
 };
 
 TEST_F(WindowArchiverTest, TheComponentsMessagesAreShownOverTheWindow) {
-    EXPECT_EQ(archiver->OwnerWindow(), static_cast<OwnerWindowHandle>(window.winId()));
+    EXPECT_EQ(archiver->OwnerWindow(), reinterpret_cast<OwnerWindowHandle>(&window));
+    EXPECT_FALSE(window.testAttribute(Qt::WA_WState_Created)) << "no native window made early";
     archiver->SetZipFilename(folder.write("notes.zip", std::string(100, 'x')));
     EXPECT_EQ(shown, QStringList{"Velmora!: No valid zip entries found"});
     EXPECT_EQ(archiver->EntryCount(), 0);
