@@ -169,13 +169,13 @@ private:
         if (stat.encryption_method != ZIP_EM_NONE && request_.password.empty())
             throw EntryError{MessageCode::PasswordError, name + ": needs a password"};
 
-        const FileDescriptor parent = folder_->open(
+        const int parent = folder_->open(
             request_.dirNames ? path->folders : std::vector<std::string>{}, true, name);
-        if (!wanted(parent.get(), *path, stat, name))
+        if (!wanted(parent, *path, stat, name))
             return true;
-        if (!fits(parent.get(), stat, name))
+        if (!fits(parent, stat, name))
             return false;
-        write(index, stat, name, parent.get(), path->name, attributes);
+        write(index, stat, name, parent, path->name, attributes);
         return true;
     }
 

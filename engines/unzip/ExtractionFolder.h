@@ -17,14 +17,19 @@ public:
 
     // The folder `folders` beneath, made where missing when `create`. Raises EntryError
     // (Refused) where a link or a file stands in the way, (FileError) where a folder cannot be
-    // made or opened; `entry` names the entry in those messages.
-    FileDescriptor open(const std::vector<std::string>& folders, bool create,
-                        const std::string& entry) const;
+    // made or opened; `entry` names the entry in those messages. The descriptor stays ours and
+    // is valid until the next call.
+    int open(const std::vector<std::string>& folders, bool create, const std::string& entry);
 
     int fd() const { return root_.get(); }
 
 private:
     FileDescriptor root_;
+    // The folders the last call reached, one open descriptor per level beneath the root.
+    // Entries come grouped by folder, so a walk mostly starts where the last one ended instead
+    // of at the root; a folder held open stays the one reached, whatever is put at its name.
+    std::vector<std::string> names_;
+    std::vector<FileDescriptor> reached_;
 };
 
 } // namespace velm::engines

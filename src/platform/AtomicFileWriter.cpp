@@ -3,6 +3,7 @@
 #include "platform/FileError.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -37,6 +38,17 @@ std::string baseNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// From the kernel: a std::random_device is built anew for each name otherwise, and building one
+// costs some 30 microseconds on virtual machines (it probes the processor), which a writer of
+// thousands of small files (an extraction) pays for each of them.
+std::uint32_t randomNumber() {
+    std::uint32_t number = 0;
+    if (::getrandom(&number, sizeof number, GRND_NONBLOCK) == sizeof number)
+        return number;
+    std::random_device random; // no getrandom, or its pool is not ready yet
+    return random();
+}
+
 // A hidden random name beside the target: ".<name>.<digits>.tmp". A long name is shortened (at
 // a character boundary) so that the temporary name fits wherever the target's own name does.
 std::string temporaryName(const std::string& targetName) {
@@ -47,8 +59,8 @@ std::string temporaryName(const std::string& targetName) {
         while (kept > 0 && (static_cast<unsigned char>(targetName[kept]) & 0xC0) == 0x80)
             --kept;
     }
-    std::random_device random;
-    return "." + targetName.substr(0, kept) + "." + std::to_string(random() % 1000000000u) + ".tmp";
+    return "." + targetName.substr(0, kept) + "." + std::to_string(randomNumber() % 1000000000u) +
+           ".tmp";
 }
 
 // The new contents in a file without a name: nothing to remove if the process dies.

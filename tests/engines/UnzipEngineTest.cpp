@@ -136,6 +136,20 @@ TEST_F(EngineTest, OnlyTheNamedEntriesComeOut) {
     EXPECT_EQ(messagesWith(kSkipped), std::vector<std::string>{"nothing*: no entry matches"});
 }
 
+// Each entry lands in its own folder, however much of its path it shares with the one before.
+TEST_F(EngineTest, EntriesLandInTheirFoldersInAnyOrder) {
+    const std::vector<CraftedEntry> entries{{"a/b/1", "1"}, {"a/c/2", "2"}, {"a/b/3", "3"},
+                                            {"a/4", "4"},   {"ab/5", "5"},  {"a/b/c/6", "6"},
+                                            {"7", "7"},     {"a/b/8", "8"}, {"b/a/9", "9"}};
+    writeFile(path("in.zip"), craftedZip(entries));
+    EXPECT_EQ(extract("in.zip", "out", {ExtrDirNames}), 9);
+    Tree expected{{"a/", ""},  {"a/b/", ""}, {"a/b/c/", ""}, {"a/c/", ""},
+                  {"ab/", ""}, {"b/", ""},   {"b/a/", ""}};
+    for (const CraftedEntry& entry : entries)
+        expected[entry.name] = entry.data;
+    EXPECT_EQ(treeOf(path("out")), expected);
+}
+
 struct Encrypted {
     const char* name;
     const char* command;
