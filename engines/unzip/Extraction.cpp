@@ -28,14 +28,6 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 
-std::string zipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
-
 // Whether libzip's entries are those read from the archive's records, one for one: only then
 // do the entries tell where libzip's entries lie.
 bool sameEntries(zip_t* archive, const std::vector<CentralEntry>& entries) {

@@ -21,14 +21,6 @@ constexpr std::uint32_t kDosReadOnly = 0x01;
 constexpr std::uint32_t kDosDirectory = 0x10;
 constexpr std::uint32_t kDosArchive = 0x20;
 
-std::string zipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
-
 // Whether a file is newer than its entry. DOS times, which entries keep, count in steps of
 // two seconds, so a file is newer only when it is more than one step ahead.
 bool newerThanEntry(const struct stat& file, time_t entryTime) {

@@ -44,7 +44,7 @@ std::string dosName(const std::string& name) {
     const std::string extension =
         dot == std::string::npos ? "" : dosCharacters(bare.substr(dot + 1)).substr(0, 3);
     if (base.empty())
-        base = "_";
+        base.push_back('_'); // assigning a literal here trips a false -Wrestrict in GCC 12
     return extension.empty() ? base : base + "." + extension;
 }
 

@@ -4,6 +4,8 @@
 #include "ui/WizardPanel.h"
 
 #include <QIcon>
+#include <QShowEvent>
+#include <QTimer>
 
 namespace velm::tools {
 
@@ -34,6 +36,15 @@ WizardWindow::WizardWindow(const QString& instanceName, const QString& caption, 
 
 void WizardWindow::reject() {
     done(mrCancel);
+}
+
+void WizardWindow::showEvent(QShowEvent* event) {
+    ui::ToolForm::showEvent(event);
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                FormActivate();
+        });
 }
 
 } // namespace velm::tools

@@ -1,7 +1,7 @@
 #pragma once
 // What the archive wizard's windows share: the side panel down their left edge in one of two
 // colour schemes, the modal results they end with, and the close box and Escape ending them
-// as their "Cancel" does.
+// as their "Cancel" does, and a question asked once per showing.
 
 #include "ui/ToolForm.h"
 
@@ -33,8 +33,15 @@ public:
 
     ui::WizardPanel* Wizard1;
 
+    // Runs once each time the window is shown, after it is up, so that what it asks appears
+    // over it. Nothing here; the windows that ask for a file as they open do it here.
+    virtual void FormActivate() {}
+
 public slots:
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 } // namespace velm::tools

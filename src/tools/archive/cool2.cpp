@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QTimer>
 
 namespace velm::tools {
 
@@ -53,13 +51,6 @@ Tcool2::Tcool2(QWidget* parent)
 
 Tcool2::~Tcool2() = default;
 
-// Once the window is up, so that the dialog and any message appear over it.
-void Tcool2::showEvent(QShowEvent* event) {
-    WizardWindow::showEvent(event);
-    if (!event->spontaneous())
-        QTimer::singleShot(0, this, &Tcool2::FormActivate);
-}
-
 // The text takes the window's width, "Exit" stays in its bottom right corner.
 void Tcool2::resizeEvent(QResizeEvent* event) {
     WizardWindow::resizeEvent(event);
@@ -68,8 +59,6 @@ void Tcool2::resizeEvent(QResizeEvent* event) {
 }
 
 void Tcool2::FormActivate() {
-    if (!isVisible())
-        return;
     if (!OpenDialog1->Execute(this)) {
         ui::showMessage(this, {QApplication::applicationName(), "No File Selected"});
         return;

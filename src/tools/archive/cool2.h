@@ -31,13 +31,12 @@ public:
 
 public slots:
     // Asks for the file; run once each time the window is shown.
-    void FormActivate();
+    void FormActivate() override;
     void Button2Click();
     void Button3Click();
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
 

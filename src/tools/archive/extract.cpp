@@ -11,8 +11,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QTimer>
 
 namespace velm::tools {
 
@@ -43,13 +41,6 @@ Textract::Textract(QWidget* parent)
 
 Textract::~Textract() = default;
 
-// Once the window is up, so that the dialog and any message appear over it.
-void Textract::showEvent(QShowEvent* event) {
-    WizardWindow::showEvent(event);
-    if (!event->spontaneous())
-        QTimer::singleShot(0, this, &Textract::FormActivate);
-}
-
 // The folder box and "exit" follow the window's right and bottom edges.
 void Textract::resizeEvent(QResizeEvent* event) {
     WizardWindow::resizeEvent(event);
@@ -58,8 +49,6 @@ void Textract::resizeEvent(QResizeEvent* event) {
 }
 
 void Textract::FormActivate() {
-    if (!isVisible())
-        return;
     if (!OpenDialog1->Execute(this)) {
         ui::showMessage(this, {QApplication::applicationName(), "No ZIP file selected"});
         return;

@@ -30,13 +30,12 @@ public:
 
 public slots:
     // Asks for the archive; run once each time the window is shown.
-    void FormActivate();
+    void FormActivate() override;
     void Edit1Change();
     void Button1Click();
     void Button2Click();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 };
 
