@@ -7,8 +7,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
     }
     int side = 0;
     if (argc == 4) {
-        side = std::atoi(argv[3]);
-        if (side <= 0) {
+        const std::string_view text(argv[3]);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+        if (error != std::errc() || end != text.data() + text.size() || side <= 0 || side > 4096) {
             std::fprintf(stderr, "%s: not a size\n", argv[3]);
             return 2;
         }
