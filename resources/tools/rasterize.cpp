@@ -1,16 +1,29 @@
-// rasterize IN.svg OUT.png: renders a picture at its own size at build time, so that the
-// program shows large pictures without parsing SVG (and laying out its text) while it starts.
+// rasterize IN.svg OUT.png [SIZE]: renders a picture at build time, at its own size or as a
+// SIZE x SIZE square. The program shows large pictures without parsing SVG (and laying out
+// their text) while it starts; the installed icon theme gets the program icon at its usual
+// sizes.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <charconv>
 #include <cstdio>
+#include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s IN.svg OUT.png\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s IN.svg OUT.png [SIZE]\n", argv[0]);
         return 2;
+    }
+    int side = 0;
+    if (argc == 4) {
+        const std::string_view text(argv[3]);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), side);
+        if (error != std::errc() || end != text.data() + text.size() || side <= 0 || side > 4096) {
+            std::fprintf(stderr, "%s: not a size\n", argv[3]);
+            return 2;
+        }
     }
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QGuiApplication app(argc, argv);
@@ -19,7 +32,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: not a picture\n", argv[1]);
         return 1;
     }
-    QImage image(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+    const QSize size = side > 0 ? QSize(side, side) : svg.defaultSize();
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     svg.render(&painter);
