@@ -1,9 +1,8 @@
 #include "tools/archive/FileArchiveSource.h"
 
 #include "platform/FileError.h"
+#include "platform/ReadableFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,12 +18,7 @@ constexpr std::size_t kReadAhead = 64 * 1024;
 } // namespace
 
 FileArchiveSource::FileArchiveSource(const std::string& name) {
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info {};
-    if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    fd_ = platform::openFileForReading(name);
     if (fd_ < 0)
         throw platform::FileError("Cannot open file " + name);
     // Taken by seeking to the end, so that devices report a size as well.

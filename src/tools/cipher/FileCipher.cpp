@@ -1,6 +1,7 @@
 #include "tools/cipher/FileCipher.h"
 
 #include "platform/AtomicFileWriter.h"
+#include "platform/ReadableFile.h"
 #include "tools/cipher/AutokeyCipher.h"
 #include "tools/cipher/CipherFileError.h"
 #include "tools/cipher/WriteBehind.h"
@@ -20,12 +21,7 @@ constexpr std::size_t kBlockSize = 2 << 20;
 class SourceFile {
 public:
     explicit SourceFile(const std::string& name) : name_(name) {
-        fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat info {};
-        if (fd_ >= 0 && (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode))) {
-            ::close(fd_);
-            fd_ = -1;
-        }
+        fd_ = platform::openFileForReading(name);
         if (fd_ < 0)
             throw CipherFileError("Cannot open file " + name);
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
