@@ -59,8 +59,13 @@ std::string temporaryName(const std::string& targetName) {
         while (kept > 0 && (static_cast<unsigned char>(targetName[kept]) & 0xC0) == 0x80)
             --kept;
     }
-    return "." + targetName.substr(0, kept) + "." + std::to_string(randomNumber() % 1000000000u) +
-           ".tmp";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on the chain of "+" at -O3.
+    std::string name(1, '.');
+    name.append(targetName, 0, kept);
+    name += '.';
+    name += std::to_string(randomNumber() % 1000000000u);
+    name += ".tmp";
+    return name;
 }
 
 // The new contents in a file without a name: nothing to remove if the process dies.
