@@ -4,6 +4,8 @@
 
 #include "tools/archive/AddPass.h"
 #include "tools/archive/CreateZip.h"
+#include "tools/archive/EngineRecordFill.h"
+#include "tools/archive/EngineTexts.h"
 #include "tools/archive/SelfExtractor.h"
 #include "tools/archive/ZipWiz.h"
 #include "tools/archive/cool2.h"
@@ -220,10 +222,21 @@ TEST_F(WizardWindowsTest, TheTwoBoxesGiveTheFourOptionSets) {
                  {true, true, {AddRecurseDirs, AddZipTime, AddEncrypt}}};
     createZip.Archiver1->SetDLLDirectory(tree.folder("no-engines"));
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "recurse " << c.recurse << ", password " << c.password);
         createZip.CheckBox1->setChecked(c.recurse);
         createZip.CheckBox2->setChecked(c.password);
         createZip.Button1->click();
-        EXPECT_EQ(createZip.Archiver1->AddOptions, c.options) << c.recurse << c.password;
+        EXPECT_EQ(createZip.Archiver1->AddOptions, c.options);
+        // What the engine would be handed: folder names never kept, the archive time always.
+        ZipEngParams record{};
+        FillZipRecord(*createZip.Archiver1, EngineTexts("a.zip", "", {"a.txt"}), record);
+        EXPECT_EQ(record.recurseDirs, c.recurse ? ENG_TRUE : ENG_FALSE);
+        EXPECT_EQ(record.encrypt, c.password ? ENG_TRUE : ENG_FALSE);
+        EXPECT_EQ(record.dropDirNames, ENG_TRUE);
+        EXPECT_EQ(record.zipTime, ENG_TRUE);
+        for (const std::int32_t never :
+             {record.update, record.freshen, record.move, record.hiddenFiles, record.forceDos})
+            EXPECT_EQ(never, ENG_FALSE);
     }
     createZip.CheckBox3->click();
     EXPECT_EQ(createZip.Archiver1->AddCompLevel, 0);
